@@ -1,0 +1,69 @@
+#pragma once
+// The catalogue: 276 entries (0..256 sorts, 257 the separator line, 258..275 shuffles)
+// with their item texts and flags. Which function runs an entry is the business of
+// the families' tables, joined in run/.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/types.h"
+
+namespace ord {
+
+enum CatalogueFlag : std::uint16_t {
+  kFlagPowerOfTwo = 1 << 0,       // '2' needs 2^k columns
+  kFlagCounting = 1 << 1,         // 'C' counting sort without comparisons
+  kFlagBlockSwap = 1 << 2,        // 'B' uses block swaps
+  kFlagSimultaneous = 1 << 3,     // 'M' "Simultane Sortierung" applies
+  kFlagParameters = 1 << 4,       // 'P' has a parameter prompt
+  kFlagThreadLimit = 1 << 5,      // 'Q' prompts for the thread limit
+  kFlagWorkerReport = 1 << 6,     // 'W' the last worker makes the report
+  kFlagStartThread = 1 << 7,      // 'E' workers started from a start thread
+  kFlagColouring = 1 << 8,        // 'V' comparison colouring and optional swapping
+  kFlagThreadCount = 1 << 9,      // 'T' thread count line
+  kFlagStableCompare = 1 << 10,   // 'S' "stabil vergleichen"
+  kFlagLocalStability = 1 << 11,  // 'L' "lokal" stabilising
+  kFlagCorrectMoving = 1 << 12,   // 'R' "richtiges Bewegen"
+};
+
+struct CatalogueEntry {
+  Word Index;
+  const char* ItemText;  // UTF-8
+  const char* Letters;   // the flag letters, e.g. "VSR"
+  std::uint16_t Flags;   // the same as bits
+};
+
+constexpr int kCatalogueSize = 276;
+constexpr Word kSeparatorIndex = 257;
+constexpr Word kFirstShuffleIndex = 258;
+
+std::span<const CatalogueEntry> Catalogue();
+const CatalogueEntry& CatalogueAt(Word index);  // index < kCatalogueSize
+inline bool HasFlag(Word index, CatalogueFlag flag) { return (CatalogueAt(index).Flags & flag) != 0; }
+inline bool IsSortIndex(int index) { return index >= 0 && index < kSeparatorIndex; }
+inline bool IsShuffleIndex(int index) { return index >= kFirstShuffleIndex && index < kCatalogueSize; }
+// The flag bits of a letter string ("2MWVTR").
+constexpr std::uint16_t FlagsFromLetters(const char* letters) {
+  std::uint16_t flags = 0;
+  for (const char* p = letters; *p; ++p) {
+    switch (*p) {
+      case '2': flags |= kFlagPowerOfTwo; break;
+      case 'C': flags |= kFlagCounting; break;
+      case 'B': flags |= kFlagBlockSwap; break;
+      case 'M': flags |= kFlagSimultaneous; break;
+      case 'P': flags |= kFlagParameters; break;
+      case 'Q': flags |= kFlagThreadLimit; break;
+      case 'W': flags |= kFlagWorkerReport; break;
+      case 'E': flags |= kFlagStartThread; break;
+      case 'V': flags |= kFlagColouring; break;
+      case 'T': flags |= kFlagThreadCount; break;
+      case 'S': flags |= kFlagStableCompare; break;
+      case 'L': flags |= kFlagLocalStability; break;
+      case 'R': flags |= kFlagCorrectMoving; break;
+      default: break;
+    }
+  }
+  return flags;
+}
+
+}  // namespace ord

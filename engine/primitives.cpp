@@ -1,0 +1,247 @@
+// Counting, drawing and braking primitives.
+
+#include "engine/primitives.h"
+
+#include <utility>
+
+#include "engine/controls.h"
+#include "engine/host.h"
+#include "engine/surface.h"
+
+namespace ord {
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr Word kCountingSortA = 4;
+constexpr Word kCountingSortB = 48;
+
+inline void CheckIndex([[maybe_unused]] Word i) { assert(i < Elements.size()); }
+
+// Comparisons counted inside a visible comparison: one trace line for the whole.
+inline bool CountedLess(std::int32_t a, std::int32_t b) { CountComparison(); return a < b; }
+inline bool CountedGreater(std::int32_t a, std::int32_t b) { CountComparison(); return a > b; }
+inline bool CountedEqual(std::int32_t a, std::int32_t b) { CountComparison(); return a == b; }
+
+inline bool StableCompareBoxOn() { return Ctl.CheckBox22.Active(); }
+inline bool ColouringOn() { return IsRunning() && Ctl.CheckBox15.Active(); }
+
+void Paint(Word i, std::uint32_t bgr, int top, int bottom) {
+  if (DrawSurface.Bits == nullptr) return;
+  DrawSurface.FillColumn(i, top, bottom, BgrToRgb(bgr));
+}
+
+bool LessEqualStableKeys(const TSortElement& a, const TSortElement& b) {
+  if (StableCompareBoxOn()) {
+    if (CountedLess(a.Key, b.Key)) return true;
+    return CountedEqual(a.Key, b.Key) && CountedLess(a.StartPos, b.StartPos);
+  }
+  CountComparison();
+  return a.Key <= b.Key;
+}
+
+bool GreaterEqualStableKeys(const TSortElement& a, const TSortElement& b) {
+  if (StableCompareBoxOn()) {
+    if (CountedGreater(a.Key, b.Key)) return true;
+    return CountedEqual(a.Key, b.Key) && CountedGreater(a.StartPos, b.StartPos);
+  }
+  CountComparison();
+  return a.Key >= b.Key;
+}
+
+template <typename Test>
+inline bool VisibleCompare(Word i, Word j, Test test) {
+  CheckIndex(i);
+  CheckIndex(j);
+  Trace(TraceOp::VisibleCompare, i, j);
+  HighlightPair(i, j);
+  const bool result = test(Elements[i], Elements[j]);
+  RestorePair(i, j);
+  return result;
+}
+
+inline void Exchange(Word i, Word j, bool draw) {
+  Trace(TraceOp::Swap, i, j);
+  LiftColumn(i);
+  LiftColumn(j);
+  std::swap(Elements[i], Elements[j]);
+  SwapCount.fetch_add(1, std::memory_order_relaxed);
+  if (draw) {
+    DrawColumn(i, true);
+    DrawColumn(j, true);
+  }
+}
+
+}  // namespace
+
+bool RecordLessEqualStable(const TSortElement& r, const TSortElement& s) {
+  Trace(TraceOp::KeyCompare);
+  return LessEqualStableKeys(r, s);
+}
+
+bool RecordGreaterEqualStable(const TSortElement& r, const TSortElement& s) {
+  Trace(TraceOp::KeyCompare);
+  return GreaterEqualStableKeys(r, s);
+}
+
+bool Less(Word i, Word j) {
+  return VisibleCompare(i, j, [](const TSortElement& a, const TSortElement& b) {
+    return CountedLess(a.Key, b.Key);
+  });
+}
+bool Greater(Word i, Word j) {
+  return VisibleCompare(i, j, [](const TSortElement& a, const TSortElement& b) {
+    return CountedGreater(a.Key, b.Key);
+  });
+}
+bool Equal(Word i, Word j) {
+  return VisibleCompare(i, j, [](const TSortElement& a, const TSortElement& b) {
+    return CountedEqual(a.Key, b.Key);
+  });
+}
+bool NotEqual(Word i, Word j) {
+  return VisibleCompare(i, j, [](const TSortElement& a, const TSortElement& b) {
+    return !CountedEqual(a.Key, b.Key);
+  });
+}
+bool LessEqualStable(Word i, Word j) { return VisibleCompare(i, j, LessEqualStableKeys); }
+bool GreaterEqualStable(Word i, Word j) { return VisibleCompare(i, j, GreaterEqualStableKeys); }
+
+void ReadElement(Word i, TSortElement& out) {
+  CheckIndex(i);
+  Trace(TraceOp::Read, i);
+  out = Elements[i];
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CopyRecord(const TSortElement& source, TSortElement& destination) {
+  Trace(TraceOp::CopyRecord);
+  destination = source;
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void WriteElement(Word i, const TSortElement& record) {
+  CheckIndex(i);
+  Trace(TraceOp::Write, i);
+  Elements[i] = record;
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  DrawColumn(i, true);
+}
+
+void WriteKey(Word i, Word key) {
+  CheckIndex(i);
+  Trace(TraceOp::Write, i);
+  Elements[i].Key = key;
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  DrawColumn(i, true);
+}
+
+void MoveElement(Word d, Word s) {
+  if (d == s) return;
+  CheckIndex(d);
+  CheckIndex(s);
+  Trace(TraceOp::Move, d, s);
+  LiftColumn(d);
+  Elements[d] = Elements[s];
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  DrawColumn(d, true);
+  LiftColumn(s);
+}
+
+void MoveToBuffer(Word d, Word s) {
+  CheckIndex(s);
+  assert(d < AuxElements.size());
+  Trace(TraceOp::MoveToBuffer, d, s);
+  AuxElements[d] = Elements[s];
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  LiftColumn(s);
+}
+
+void SwapElements(Word i, Word j, bool draw) {
+  CheckIndex(i);
+  CheckIndex(j);
+  if (Ctl.CheckBox17.Active()) {
+    if (!GreaterEqualStable(i, j)) return;
+  } else if (i == j) {
+    return;
+  }
+  Exchange(i, j, draw);
+}
+
+void SwapElementsAlways(Word i, Word j, bool draw) {
+  CheckIndex(i);
+  CheckIndex(j);
+  if (i == j) return;
+  Exchange(i, j, draw);
+}
+
+bool CompareExchange(Word i, Word j, bool ascending, bool interactive) {
+  if (interactive) PumpMessages();
+  bool ordered;
+  if (StableCompareBoxOn() && StableCompare.load(std::memory_order_relaxed)) {
+    ordered = LessEqualStable(i, j);
+  } else {
+    ordered = KeyLessEqual(Elements[i].Key, Elements[j].Key);
+  }
+  if (ordered == ascending) return false;
+  SwapElements(i, j, interactive);
+  return true;
+}
+
+std::uint32_t ForegroundColor() { return Ctl.RadioGroup1.ItemIndex() == 1 ? kWhite : kBlack; }
+std::uint32_t BackgroundColor() { return Ctl.RadioGroup1.ItemIndex() == 1 ? kBlack : kWhite; }
+
+std::uint32_t ColumnColor(Word i) {
+  if ((AlgorithmIndex == kCountingSortA || AlgorithmIndex == kCountingSortB) &&
+      !PanelVisible.load(std::memory_order_relaxed))
+    return ForegroundColor();
+  return Elements[i].Color;
+}
+
+void Brake() {
+  const int factor = BrakeFactor();
+  if (factor <= 0 || Aborted()) return;
+  CurrentHost().Brake(factor);
+}
+
+void PumpMessages() { CurrentHost().ProcessMessages(); }
+
+void DrawColumn(Word i, bool blank) {
+  PumpMessages();
+  if (i >= ColumnCount()) return;
+  const int rows = RowCount();
+  const std::int32_t key = Elements[i].Key;
+  const int height = key < 0 ? -key : key;
+  Paint(i, ColumnColor(i), rows - height, rows - 1);
+  if (blank) Paint(i, BackgroundColor(), 0, rows - height - 1);
+  if (IsRunning()) Brake();
+}
+
+void BlankColumn(Word i) {
+  if (i >= ColumnCount()) return;
+  Paint(i, BackgroundColor(), 0, RowCount() - 2);
+}
+
+void LiftColumn(Word i) {
+  if (IsRunning() && Ctl.CheckBox24.Active()) BlankColumn(i);
+}
+
+void HighlightPair(Word i, Word j) {
+  if (!ColouringOn()) return;
+  const std::uint32_t colour =
+      Ctl.RadioGroup4.ItemIndex() == 0 ? BackgroundColor() : ForegroundColor();
+  const int rows = RowCount();
+  for (Word c : {i, j}) {
+    if (c < ColumnCount()) Paint(c, colour, rows - Elements[c].Key + 1, rows - 1);
+  }
+  Brake();
+}
+
+void RestorePair(Word i, Word j) {
+  if (!ColouringOn()) return;
+  DrawColumn(i, false);
+  DrawColumn(j, false);
+}
+
+}  // namespace ord

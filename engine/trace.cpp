@@ -1,0 +1,5 @@
+#include "engine/trace.h"
+
+namespace ord {
+TraceHook gTraceHook = nullptr;
+}
