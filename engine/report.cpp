@@ -9,6 +9,7 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
+#include "engine/trace.h"
 
 namespace ord {
 
@@ -112,7 +113,12 @@ ReportText ComposeReport(std::uint32_t milliseconds, const NumberFormat& format,
       AlgorithmIndex != kCountingSortB) {
     newLine();
     LastRunOutcome.StabilityShown = true;
+    // The check is not part of the run's work: its counts come after the counter
+    // lines, so an observer of the run's primitive calls does not see it either.
+    const TraceHook observer = gTraceHook;
+    gTraceHook = nullptr;
     LastRunOutcome.Stable = IsStable();
+    gTraceHook = observer;
     r.Text += LastRunOutcome.Stable ? "stabil" : "instabil";
   }
   if (Aborted() && !(r.Text.empty() && Ctl.CheckBox7.Checked())) {
@@ -272,6 +278,18 @@ void ForceGlobalStability(Word lo, Word hi) {
         break;
     }
   }
+}
+
+bool RunRefused = false;
+
+void RefuseRun(const std::string& message) {
+  Host& host = CurrentHost();
+  host.ShowMessage(message);
+  PanelVisible = true;
+  host.ShowControlPanel(true);
+  Running = false;
+  host.SetCursorShape(CursorShape::Normal);
+  RunRefused = true;
 }
 
 void SetStartSetRebuildHook(StartSetRebuildHook hook) { gRebuild = hook; }

@@ -45,6 +45,11 @@ void StabilizeRange(Word lo, Word hi);
 // merge sort through AuxElements2 and AuxElements; an abort still leaves a permutation.
 void ForceGlobalStability(Word lo, Word hi);
 
+// An entry that declines the start set: shows the message, brings the control panel
+// back, ends the run without a report (the driver sees RunRefused).
+void RefuseRun(const std::string& message);
+extern bool RunRefused;
+
 // Set once by the run layer: rebuilds the start set when the report returns to the
 // control panel.
 using StartSetRebuildHook = void (*)();

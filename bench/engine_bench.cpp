@@ -1,0 +1,103 @@
+// Costs of the engine's hot paths, headless: a counted comparison, a drawn exchange,
+// and entry 178 on the largest set. Run: build/bench/ordnarium-bench
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "engine/controls.h"
+#include "engine/headless_host.h"
+#include "engine/primitives.h"
+#include "engine/random.h"
+#include "engine/run_state.h"
+#include "engine/surface.h"
+#include "sorts/partition/range_quicksort.h"
+
+namespace {
+
+using namespace ord;
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+constexpr int kLargestSet = 65535;
+
+HeadlessHost& Host() {
+  static HeadlessHost host;
+  return host;
+}
+
+// A random set of n keys in 1..rows, drawn into a kept image when pixels is set.
+void Prepare(int n, int rows, bool pixels) {
+  SetHost(&Host());
+  ResetRunState();
+  InitConstantTables();
+  Ctl.Reset(kLargestSet, kLargestSet);
+  Ctl.SpinEdit2.SetValue(n);
+  Ctl.SpinEdit3.SetValue(rows);
+  SizeElementArrays(Word(n));
+  std::mt19937 gen(7);
+  for (int i = 0; i < n; ++i) {
+    Elements[i].Key = 1 + int(gen() % unsigned(rows));
+    Elements[i].StartPos = Word(i);
+    Elements[i].Color = 0x3366CC;
+  }
+  Host().KeepPixels(pixels);
+  Host().RepaintProcessingWindow();
+}
+
+void BM_CountedComparison(benchmark::State& state) {
+  Prepare(2, 2, false);
+  std::int32_t a = 1, b = 2;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(KeyLess(a, b));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CountedComparison);
+
+void BM_VisibleComparison(benchmark::State& state) {
+  Prepare(kScreenWidth, kScreenHeight, true);
+  Running = true;
+  Word i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Less(i, Word(i + 1)));
+    i = Word((i + 1) % (kScreenWidth - 1));
+  }
+  Running = false;
+}
+BENCHMARK(BM_VisibleComparison);
+
+// A drawn exchange of two columns of a full-screen set into the kept image.
+void BM_SwapElementsDrawnHeadless(benchmark::State& state) {
+  Prepare(kScreenWidth, kScreenHeight, state.range(0) != 0);
+  Running = true;
+  Word i = 0;
+  for (auto _ : state) {
+    SwapElements(i, Word(kScreenWidth - 1 - i), kDraw);
+    i = Word((i + 1) % kScreenWidth);
+  }
+  Running = false;
+}
+BENCHMARK(BM_SwapElementsDrawnHeadless)->Arg(0)->Arg(1)->ArgNames({"pixels"});
+
+// Entry 178 (the original quicksort) on 65535 random keys, as a run draws it.
+void BM_Entry178Largest(benchmark::State& state) {
+  const bool pixels = state.range(0) != 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Prepare(kLargestSet, kScreenHeight, pixels);
+    Running = true;
+    state.ResumeTiming();
+    QuicksortRange(0, Word(kLargestSet - 1), QuicksortMode::LeftFirst, kInteractive, kNoStepLimit);
+    state.PauseTiming();
+    Running = false;
+    state.counters["comparisons"] = double(CompareCount.load());
+    state.counters["swaps"] = double(SwapCount.load());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Entry178Largest)->Arg(0)->Arg(1)->ArgNames({"pixels"})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,69 @@
+#pragma once
+// A small reader and writer of the section/key/value text format: "[section]" lines,
+// then "Key=Value" lines. Section and key names match without regard to upper and
+// lower case (ASCII); values are kept as text.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ord {
+
+class IniFile {
+ public:
+  explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Replaces the content by the file's. False when the file cannot be opened (the
+  // object is then empty). Never fails on what the file holds: lines that are not a
+  // section or a key are skipped, keys before the first section are dropped, a repeated
+  // key keeps its first value, and only the first kMaxFileBytes are read.
+  bool Load();
+  // The same rules for a text already in memory.
+  void Parse(std::string_view text);
+
+  // The value of a key, or nullopt when section or key is missing.
+  std::optional<std::string> Read(std::string_view section, std::string_view key) const;
+  // Sets a value, appending section and key when they are new. Line breaks in names or
+  // value become blanks, so a value can never start a line of its own.
+  void Write(std::string_view section, std::string_view key, std::string_view value);
+
+  // The file's content as Save writes it.
+  std::string Text() const;
+  // Writes Text() to Path() by way of a temporary file beside it (see
+  // WriteFileAtomically). False when anything failed; the old file is then untouched.
+  bool Save() const;
+
+  // A settings file is a few kilobytes; anything beyond this is not ours to read.
+  static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+
+ private:
+  struct Entry {
+    std::string Key;
+    std::string Value;
+  };
+  struct Section {
+    std::string Name;
+    std::vector<Entry> Entries;
+    std::unordered_map<std::string, std::size_t> EntryIndex;  // lower-case key -> entry
+  };
+
+  const Section* FindSection(std::string_view name) const;
+  Section& SectionNamed(std::string_view name);
+
+  std::filesystem::path path_;
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> section
+};
+
+// Writes text to a new temporary file in target's folder, flushes it to disk and renames
+// it over target, so a crash never leaves a half-written target. On failure the
+// temporary file is removed and target keeps its old content.
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
+
+}  // namespace ord

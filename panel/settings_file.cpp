@@ -1,0 +1,314 @@
+// The settings file: one table of keys, loaded and saved by loops over it.
+
+#include "panel/settings_file.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
+
+#include "engine/controls.h"
+#include "engine/host.h"
+#include "engine/notices.h"
+#include "engine/parameters.h"
+#include "engine/random.h"
+#include "engine/run_state.h"
+#include "engine/types.h"
+#include "panel/ini_file.h"
+
+namespace ord {
+
+namespace {
+
+enum class SettingKind {
+  Checked,    // a check box's state, "1"/"0"
+  Flag,       // a program flag, "1"/"0"
+  SharedFlag, // a program flag that other threads read, "1"/"0"
+  ItemIndex,  // a radio group or drop-down list: 0..Count-1
+  Catalogue,  // ComboBox1: 0..Count-1, or -1 for no selection
+  SpinMax,    // a spin edit's maximum (set without touching the value)
+  SpinValue,  // a spin edit's value (the control clamps it)
+  Integer,    // an integer parameter
+  Real,       // a real parameter, with the user's decimal separator
+  Position,   // a window position
+};
+
+using SettingTarget = std::variant<CheckBoxControl*, bool*, std::atomic<bool>*, ChoiceControl*,
+                                   SpinEditControl*, int*, double*, int WindowPositions::*>;
+
+struct SettingRow {
+  const char* Key;  // as written; read without regard to case
+  SettingKind Kind;
+  SettingTarget Target;
+};
+
+// The keys in the order in which they are read and written. Spin edits with a maximum
+// key come maximum first, so that the value is clamped into the stored range.
+const SettingRow kSettingRows[] = {
+    {"CheckBox1.Checked", SettingKind::Checked, &Ctl.CheckBox1},
+    {"CheckBox2.Checked", SettingKind::Checked, &Ctl.CheckBox2},
+    {"CheckBox3.Checked", SettingKind::Checked, &Ctl.CheckBox3},
+    {"CheckBox4.Checked", SettingKind::Checked, &Ctl.CheckBox4},
+    {"CheckBox5.Checked", SettingKind::Checked, &Ctl.CheckBox5},
+    {"CheckBox6.Checked", SettingKind::Checked, &Ctl.CheckBox6},
+    {"CheckBox7.Checked", SettingKind::Checked, &Ctl.CheckBox7},
+    {"CheckBox8.Checked", SettingKind::Checked, &Ctl.CheckBox8},
+    {"CheckBox10.Checked", SettingKind::Checked, &Ctl.CheckBox10},
+    {"CheckBox11.Checked", SettingKind::Checked, &Ctl.CheckBox11},
+    {"CheckBox13.Checked", SettingKind::Checked, &Ctl.CheckBox13},
+    {"CheckBox14.Checked", SettingKind::Checked, &Ctl.CheckBox14},
+    {"CheckBox15.Checked", SettingKind::Checked, &Ctl.CheckBox15},
+    {"CheckBox16.Checked", SettingKind::Checked, &Ctl.CheckBox16},
+    {"CheckBox17.Checked", SettingKind::Checked, &Ctl.CheckBox17},
+    {"CheckBox18.Checked", SettingKind::Checked, &Ctl.CheckBox18},
+    {"CheckBox19.Checked", SettingKind::Checked, &Ctl.CheckBox19},
+    {"CheckBox20.Checked", SettingKind::Checked, &Ctl.CheckBox20},
+    {"CheckBox21.Checked", SettingKind::Checked, &Ctl.CheckBox21},
+    {"CheckBox22.Checked", SettingKind::Checked, &Ctl.CheckBox22},
+    {"CheckBox23.Checked", SettingKind::Checked, &Ctl.CheckBox23},
+    {"CheckBox24.Checked", SettingKind::Checked, &Ctl.CheckBox24},
+    {"CheckBox25.Checked", SettingKind::Checked, &Ctl.CheckBox25},
+    {"showagain_blackbars", SettingKind::Flag, &ShowAgainBlackBars},
+    {"showagain_zweierpotenz", SettingKind::Flag, &ShowAgainPowerOfTwo},
+    {"maximaler_Wertebereich", SettingKind::SharedFlag, &MaxRangePreference},
+    {"ComboBox1.Itemindex", SettingKind::Catalogue, &Ctl.ComboBox1},
+    {"ComboBox2.Itemindex", SettingKind::ItemIndex, &Ctl.ComboBox2},
+    {"ComboBox3.Itemindex", SettingKind::ItemIndex, &Ctl.ComboBox3},
+    {"ComboBox4.Itemindex", SettingKind::ItemIndex, &Ctl.ComboBox4},
+    {"RadioGroup1.Itemindex", SettingKind::ItemIndex, &Ctl.RadioGroup1},
+    {"RadioGroup2.Itemindex", SettingKind::ItemIndex, &Ctl.RadioGroup2},
+    {"RadioGroup4.Itemindex", SettingKind::ItemIndex, &Ctl.RadioGroup4},
+    {"RadioGroup5.Itemindex", SettingKind::ItemIndex, &Ctl.RadioGroup5},
+    {"RadioGroup6.Itemindex", SettingKind::ItemIndex, &Ctl.RadioGroup6},
+    {"RadioGroup7.Itemindex", SettingKind::ItemIndex, &Ctl.RadioGroup7},
+    {"RadioGroup8.Itemindex", SettingKind::ItemIndex, &Ctl.RadioGroup8},
+    {"SpinEdit1.Value", SettingKind::SpinValue, &Ctl.SpinEdit1},
+    {"SpinEdit2.MaxValue", SettingKind::SpinMax, &Ctl.SpinEdit2},
+    {"SpinEdit2.Value", SettingKind::SpinValue, &Ctl.SpinEdit2},
+    {"SpinEdit3.MaxValue", SettingKind::SpinMax, &Ctl.SpinEdit3},
+    {"SpinEdit3.Value", SettingKind::SpinValue, &Ctl.SpinEdit3},
+    {"SpinEdit4.Value", SettingKind::SpinValue, &Ctl.SpinEdit4},
+    {"SpinEdit5.MaxValue", SettingKind::SpinMax, &Ctl.SpinEdit5},
+    {"SpinEdit5.Value", SettingKind::SpinValue, &Ctl.SpinEdit5},
+    {"SpinEdit6.MaxValue", SettingKind::SpinMax, &Ctl.SpinEdit6},
+    {"SpinEdit6.Value", SettingKind::SpinValue, &Ctl.SpinEdit6},
+    {"SpinEdit7.MaxValue", SettingKind::SpinMax, &Ctl.SpinEdit7},
+    {"SpinEdit7.Value", SettingKind::SpinValue, &Ctl.SpinEdit7},
+    {"Form1.left", SettingKind::Position, &WindowPositions::Form1Left},
+    {"Form1.top", SettingKind::Position, &WindowPositions::Form1Top},
+    {"Form2.left", SettingKind::Position, &WindowPositions::Form2Left},
+    {"Form2.top", SettingKind::Position, &WindowPositions::Form2Top},
+    {"Param_heapnsort", SettingKind::Integer, &params::HeapNSort},
+    {"Param_heapfsort", SettingKind::Integer, &params::HeapFSort},
+    {"lenW", SettingKind::Integer, &params::ExtraMemorySize},
+    {"NUMBER", SettingKind::Integer, &params::CyclicShiftCount},
+    {"Param_pardo", SettingKind::Integer, &params::BlockSizeParameter},
+    {"pivotbuffersize", SettingKind::Integer, &params::PivotBufferSize},
+    {"Param_shearsort", SettingKind::Integer, &params::Shearsort},
+    {"ratio", SettingKind::Integer, &params::Ratio},
+    {"Param_pe_sort", SettingKind::Real, &params::PeSortGrowth},
+    {"Param_sps_sort", SettingKind::Real, &params::SpsSortGrowth},
+    {"smallsegmentsizecb", SettingKind::Integer, &params::SmallSegmentSizeCb},
+    {"smallsegmentsizetb", SettingKind::Integer, &params::SmallSegmentSizeTb},
+};
+
+// Every spin edit with a maximum key counts columns or rows, which are 16-bit: a larger
+// stored maximum would let ColumnCount wrap.
+constexpr int kLargestStoredMaximum = kMaxElements;
+// RandomInt's range for the two numbers of the probe file's name.
+constexpr std::int64_t kProbeNameRange = 2147483647;
+constexpr const char* kProbeSection = "Test";
+constexpr const char* kProgramFolderName = "ordnarium";
+constexpr const char* kSettingsExtension = ".ini";
+
+// The row's target of type T; the kinds and targets of the table belong together.
+template <typename T>
+T Target(const SettingRow& row) {
+  const T* target = std::get_if<T>(&row.Target);
+  assert(target != nullptr && "a setting row's kind does not fit its target");
+  return *target;
+}
+
+// A decimal integer (an optional sign, digits, nothing else) within int's range.
+std::optional<int> ParseInteger(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// Any readable integer other than 0 is true.
+std::optional<bool> ParseBoolean(std::string_view text) {
+  const std::optional<int> value = ParseInteger(text);
+  if (!value) return std::nullopt;
+  return *value != 0;
+}
+
+// A finite decimal fraction written with the user's decimal separator; a point is read
+// as well, so a file written under another number format still loads.
+std::optional<double> ParseReal(std::string_view text, char decimalSeparator) {
+  std::string normal(text);
+  std::replace(normal.begin(), normal.end(), decimalSeparator, '.');
+  std::string_view digits = normal;
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc{} || end != digits.data() + digits.size() || digits.empty() ||
+      !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+// The shortest text that reads back as the same value ("2" for 2.0).
+std::string FormatReal(double value, char decimalSeparator) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, error == std::errc{} ? end : buffer);
+  std::replace(text.begin(), text.end(), '.', decimalSeparator);
+  return text;
+}
+
+// Sets the row's target from text; an unreadable value or an index out of range leaves
+// the target as it is.
+void ApplySetting(const SettingRow& row, std::string_view text, WindowPositions& positions,
+                  char decimalSeparator) {
+  switch (row.Kind) {
+    case SettingKind::Checked:
+      if (const auto on = ParseBoolean(text)) Target<CheckBoxControl*>(row)->SetChecked(*on);
+      return;
+    case SettingKind::Flag:
+      if (const auto on = ParseBoolean(text)) *Target<bool*>(row) = *on;
+      return;
+    case SettingKind::SharedFlag:
+      if (const auto on = ParseBoolean(text)) Target<std::atomic<bool>*>(row)->store(*on);
+      return;
+    case SettingKind::ItemIndex:
+    case SettingKind::Catalogue: {
+      ChoiceControl* choice = Target<ChoiceControl*>(row);
+      const int lowest = row.Kind == SettingKind::Catalogue ? -1 : 0;
+      const auto index = ParseInteger(text);
+      if (index && *index >= lowest && *index < choice->Count()) choice->SetItemIndex(*index);
+      return;
+    }
+    case SettingKind::SpinMax:
+      if (const auto max = ParseInteger(text))
+        Target<SpinEditControl*>(row)->SetMax(std::min(*max, kLargestStoredMaximum));
+      return;
+    case SettingKind::SpinValue:
+      if (const auto value = ParseInteger(text)) Target<SpinEditControl*>(row)->SetValue(*value);
+      return;
+    case SettingKind::Integer:
+      if (const auto value = ParseInteger(text)) *Target<int*>(row) = *value;
+      return;
+    case SettingKind::Real:
+      if (const auto value = ParseReal(text, decimalSeparator)) *Target<double*>(row) = *value;
+      return;
+    case SettingKind::Position:
+      if (const auto value = ParseInteger(text)) positions.*Target<int WindowPositions::*>(row) = *value;
+      return;
+  }
+}
+
+// The row's current value as the file holds it.
+std::string FormatSetting(const SettingRow& row, const WindowPositions& positions,
+                          char decimalSeparator) {
+  auto boolean = [](bool on) { return std::string(on ? "1" : "0"); };
+  switch (row.Kind) {
+    case SettingKind::Checked:
+      return boolean(Target<CheckBoxControl*>(row)->Checked());
+    case SettingKind::Flag:
+      return boolean(*Target<bool*>(row));
+    case SettingKind::SharedFlag:
+      return boolean(Target<std::atomic<bool>*>(row)->load());
+    case SettingKind::ItemIndex:
+    case SettingKind::Catalogue:
+      return std::to_string(Target<ChoiceControl*>(row)->ItemIndex());
+    case SettingKind::SpinMax:
+      return std::to_string(Target<SpinEditControl*>(row)->Max());
+    case SettingKind::SpinValue:
+      return std::to_string(Target<SpinEditControl*>(row)->Value());
+    case SettingKind::Integer:
+      return std::to_string(*Target<int*>(row));
+    case SettingKind::Real:
+      return FormatReal(*Target<double*>(row), decimalSeparator);
+    case SettingKind::Position:
+      return std::to_string(positions.*Target<int WindowPositions::*>(row));
+  }
+  return {};
+}
+
+std::filesystem::path WithSettingsExtension(std::filesystem::path path) {
+  return path.replace_extension(kSettingsExtension);
+}
+
+}  // namespace
+
+bool FolderWritable(const std::filesystem::path& folder) {
+  const std::string first = std::to_string(RandomInt(kProbeNameRange));
+  const std::string second = std::to_string(RandomInt(kProbeNameRange));
+  IniFile probe((folder.empty() ? std::filesystem::path(".") : folder) / (first + "." + second));
+  probe.Write(kProbeSection, "Test", "0");
+  const bool written = probe.Save();
+  std::error_code error;
+  const bool removed = std::filesystem::remove(probe.Path(), error) && !error;
+  return written && removed;
+}
+
+std::filesystem::path ConfigFolderSettingsPath(const std::filesystem::path& programPath) {
+  std::filesystem::path base;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg != nullptr && std::filesystem::path(xdg).is_absolute())
+    base = xdg;
+  else if (home != nullptr && *home != '\0')
+    base = std::filesystem::path(home) / ".config";
+  else
+    return WithSettingsExtension(programPath);
+  return base / kProgramFolderName / WithSettingsExtension(programPath.filename());
+}
+
+std::filesystem::path LocateSettingsFile(const std::filesystem::path& programPath) {
+  if (FolderWritable(programPath.parent_path())) return WithSettingsExtension(programPath);
+  return ConfigFolderSettingsPath(programPath);
+}
+
+bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions) {
+  IniFile file(path);
+  if (!file.Load()) return false;
+  const char separator = CurrentHost().UserNumberFormat().DecimalSeparator;
+  for (const SettingRow& row : kSettingRows)
+    if (const auto text = file.Read(kSettingsSection, row.Key))
+      ApplySetting(row, *text, positions, separator);
+  // The cyclic-shift count always starts from the column count.
+  params::CyclicShiftCount = ColumnCount() / 2;
+  return true;
+}
+
+bool SaveSettings(const std::filesystem::path& path, const WindowPositions& positions) {
+  IniFile file(path);
+  file.Load();
+  const char separator = CurrentHost().UserNumberFormat().DecimalSeparator;
+  for (const SettingRow& row : kSettingRows)
+    file.Write(kSettingsSection, row.Key, FormatSetting(row, positions, separator));
+  if (!path.parent_path().empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+  }
+  return file.Save();
+}
+
+bool DeleteSettings(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::remove(path, error);
+  return !std::filesystem::exists(path, error) && !error;
+}
+
+}  // namespace ord

@@ -1,0 +1,50 @@
+#pragma once
+// The settings file: one section "options" holding the stored controls, the two notice
+// flags (engine/notices.h), the window positions and the algorithm parameters. Written
+// at program end while "Einstellungen automatisch speichern und laden" is checked, read
+// at start when it exists.
+
+#include <filesystem>
+
+namespace ord {
+
+constexpr const char* kSettingsSection = "options";
+
+// Screen positions of the two windows; kept here until the windows exist.
+struct WindowPositions {
+  int Form1Left = 0;
+  int Form1Top = 0;
+  int Form2Left = 0;
+  int Form2Top = 0;
+};
+
+// The path of the settings file for the program at programPath: beside the program
+// (its file name with the extension ".ini") when its folder can be written, else in the
+// user's configuration folder (see ConfigFolderSettingsPath). Draws two numbers from
+// the program's random generator for the name of the probe file, which it deletes.
+std::filesystem::path LocateSettingsFile(const std::filesystem::path& programPath);
+
+// True when a probe file (two random numbers joined by ".", key "Test"=0 in section
+// "Test") can be written into folder and deleted again. The probe never stays behind.
+bool FolderWritable(const std::filesystem::path& folder);
+
+// $XDG_CONFIG_HOME (when set and absolute), else $HOME/.config, then the folder
+// "ordnarium" and the program's file name with the extension ".ini". Without either
+// variable: the path beside the program.
+std::filesystem::path ConfigFolderSettingsPath(const std::filesystem::path& programPath);
+
+// Sets every stored control, flag, window position and parameter from the file, in the
+// order of the key table; a missing key or an unreadable value leaves the current value.
+// Spin edits take their maximum before their value; "NUMBER" becomes ColumnCount div 2
+// afterwards. False (and nothing changed) when the file cannot be read.
+bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions);
+
+// Writes every key from the current state (keeping other keys of an existing file),
+// creating the file's folder when needed. False when the file could not be written; an
+// old file then stays as it was.
+bool SaveSettings(const std::filesystem::path& path, const WindowPositions& positions);
+
+// Removes the settings file; true when none is left.
+bool DeleteSettings(const std::filesystem::path& path);
+
+}  // namespace ord

@@ -1,0 +1,101 @@
+// Button2Click: one complete run.
+
+#include "run/run_driver.h"
+
+#include <cmath>
+
+#include "engine/catalogue.h"
+#include "engine/controls.h"
+#include "engine/host.h"
+#include "engine/notices.h"
+#include "engine/primitives.h"
+#include "engine/report.h"
+#include "engine/run_state.h"
+#include "engine/slot_table.h"
+#include "panel/parameter_prompts.h"
+#include "run/dispatch.h"
+#include "startset/start_set.h"
+
+namespace ord {
+
+namespace {
+
+// Rounds ColumnCount up (or, beyond the spin edit's maximum, down) to a power of two
+// and rebuilds the start set; the last value distribution keeps the area square.
+void RoundColumnsToPowerOfTwo() {
+  const Word n = ColumnCount();
+  const double l = Log2(n);
+  if (l == std::floor(l)) return;
+  const int up = int(std::lround(std::exp((std::floor(l) + 1) * Ln2)));
+  const int down = int(std::lround(std::exp(std::floor(l) * Ln2)));
+  if (Ctl.ComboBox3.ItemIndex() != kNaturalNumbersOnce) {
+    Ctl.SpinEdit2.SetValue(up <= Ctl.SpinEdit2.Max() ? up : down);
+  } else {
+    const int limit = MinWord(Word(Ctl.SpinEdit2.Max()), Word(Ctl.SpinEdit3.Max()));
+    Ctl.SpinEdit2.SetValue(up <= limit ? up : down);
+    Ctl.SpinEdit3.SetValue(ColumnCount());
+  }
+  // The rebuild lays the window out and keeps a centred window centred.
+  BuildStartSet();
+  ShowPowerOfTwoNotice();
+}
+
+void DrawAllColumns() {
+  const Word n = ColumnCount();
+  for (Word x = 0; x < n; ++x) DrawColumn(x, false);
+}
+
+RunStartObserver gRunStartObserver = nullptr;
+
+}  // namespace
+
+void SetRunStartObserver(RunStartObserver observer) { gRunStartObserver = observer; }
+
+void InitRunLayer() { SetStartSetRebuildHook(&BuildStartSet); }
+
+bool NeedsPowerOfTwo(int index) {
+  return index >= 0 && index < kCatalogueSize && HasFlag(Word(index), kFlagPowerOfTwo);
+}
+
+bool Button2Click() {
+  const Word index = AlgorithmIndex;
+  const EntryFunction run = RunnerFor(index);
+  if (run == nullptr && index != kSeparatorIndex) return false;
+  Host& host = CurrentHost();
+
+  AbortRequested = false;
+  PanelVisible = false;
+  host.ShowControlPanel(false);
+  if (NeedsPowerOfTwo(index)) RoundColumnsToPowerOfTwo();
+  PromptParameters();
+  ResetCounters();
+  StableCompare = Ctl.CheckBox22.Checked();
+  RunRefused = false;
+  ResetSlotTable(ColumnCount());
+  DrawAllColumns();
+  Running = true;
+  if (Ctl.RadioGroup2.ItemIndex() == 0) {
+    SavedCursorPos = host.CursorPos();
+    host.SetCursorShape(CursorShape::Hidden);
+  } else {
+    host.SetCursorShape(CursorShape::BackgroundWorking);
+  }
+  host.FocusProcessingWindow();
+  RunTicks = host.TickCount();
+
+  if (gRunStartObserver) gRunStartObserver();
+  if (run != nullptr) run();
+
+  if (RunRefused) {
+    // the entry declined the set and already ended the run
+  } else if (HasFlag(index, kFlagWorkerReport)) {
+    // The last worker clears Running when it has made the report.
+    while (Running) host.ProcessMessages();
+  } else {
+    ShowRunReport();
+  }
+  host.SetCursorShape(CursorShape::Normal);
+  return true;
+}
+
+}  // namespace ord

@@ -1,0 +1,22 @@
+#pragma once
+// The run driver: the handler of the start button, from the press to the report.
+
+namespace ord {
+
+// Installs the start-set rebuild of the report's return rules. Call once at start-up.
+void InitRunLayer();
+
+// Runs the chosen catalogue entry (AlgorithmIndex) on the current start set: power-of-
+// two rounding, parameters, reset, initial drawing, the algorithm, the report.
+// False (and nothing done) when the chosen entry is not built yet.
+bool Button2Click();
+
+// Called right before the algorithm starts, with the start set it will work on
+// (the batch tool records it there).
+using RunStartObserver = void (*)();
+void SetRunStartObserver(RunStartObserver observer);
+
+// The entries that need a power-of-two column count.
+bool NeedsPowerOfTwo(int index);
+
+}  // namespace ord

@@ -1,0 +1,18 @@
+#pragma once
+// The one entry point that builds the start set the next run sorts or shuffles.
+
+#include "engine/types.h"
+
+namespace ord {
+
+// Generates the values, sorts them, applies the structure of ComboBox2, the mirrorings
+// and the pre-sorting, colours the set and has the processing window laid out and
+// shown. Safe at any time outside a run; while PanelReady is false it only draws the
+// current columns (when the window exists and fits inside the panel).
+void BuildStartSet();
+
+// Applies the pre-sorting or pre-mixing chosen in ComboBox4 to elements
+// 0..ColumnCount-1, without drawing; topBit = Log2Floor(RowCount) for the radix passes.
+void ApplyPresort(Word topBit);
+
+}  // namespace ord

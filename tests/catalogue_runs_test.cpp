@@ -1,0 +1,153 @@
+// Every built catalogue entry, run through the run driver on small start sets: sorts,
+// keeps its whole elements, keeps its promise of stability, and leaves a permutation
+// when aborted at a random primitive call. New entries join by being built.
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+
+#include "engine/catalogue.h"
+#include "engine/controls.h"
+#include "engine/report.h"
+#include "engine/run_state.h"
+#include "engine/trace.h"
+#include "panel/catalogue_rules.h"
+#include "run/dispatch.h"
+#include "run/run_driver.h"
+#include "tests/test_support.h"
+
+namespace ord::testing {
+namespace {
+
+// Entries too slow for a few hundred elements get a smaller random set.
+const std::map<int, int> kRandomSetSize = {};
+constexpr int kDefaultRandomSize = 300;
+constexpr int kAbortSamples = 3;
+
+struct StartSetCase {
+  const char* name;
+  std::vector<int> keys;
+};
+
+std::vector<StartSetCase> StartSets(int randomSize) {
+  std::mt19937 gen(12345);
+  std::vector<int> random(randomSize);
+  for (int& k : random) k = 1 + int(gen() % 40);  // plenty of duplicates
+  std::vector<int> sorted(50), reversed(50);
+  for (int i = 0; i < 50; ++i) {
+    sorted[i] = i + 1;
+    reversed[i] = 50 - i;
+  }
+  return {
+      {"two", {2, 1}},
+      {"two equal", {1, 1}},
+      {"three", {3, 1, 2}},
+      {"three reversed", {3, 2, 1}},
+      {"duplicates", {2, 1, 2, 1, 3, 2, 1, 3}},
+      {"sorted", sorted},
+      {"reversed", reversed},
+      {"all equal", std::vector<int>(20, 7)},
+      {"random", random},
+  };
+}
+
+// "stabil" as a promise of its own, not inside "instabil"; "bedingt stabil" promises it
+// with stable comparison, which is on by default.
+bool PromisesStability(const std::string& text) {
+  for (std::size_t at = text.find("stabil"); at != std::string::npos; at = text.find("stabil", at + 1)) {
+    const bool partOfInstabil = at >= 2 && text.compare(at - 2, 2, "in") == 0;
+    if (!partOfInstabil) return true;
+  }
+  return false;
+}
+
+long long gCalls = 0;
+long long gAbortAt = 0;
+void CountAndAbort(TraceOp, int, int) {
+  if (++gCalls == gAbortAt) AbortRequested = true;
+}
+
+std::vector<TSortElement> gResult;
+void KeepResult() { gResult = CurrentSet(); }
+
+class CatalogueRunsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    InitRunLayer();
+    SetStartSetRebuildHook(&KeepResult);
+    PanelReady = true;
+  }
+  void TearDown() override {
+    SetStartSetRebuildHook(nullptr);
+    EngineTest::TearDown();
+  }
+
+  // Runs the entry on the keys; the result as the report saw it.
+  std::vector<TSortElement> Run(int entry, const std::vector<int>& keys, long long abortAt) {
+    SetKeys(keys);
+    ChooseCatalogueEntry(entry);
+    gCalls = 0;
+    gAbortAt = abortAt;
+    gTraceHook = &CountAndAbort;
+    gResult.clear();
+    EXPECT_TRUE(Button2Click());
+    gTraceHook = nullptr;
+    return gResult.empty() ? CurrentSet() : gResult;
+  }
+};
+
+TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts) {
+  int built = 0;
+  for (int entry = 0; entry < kCatalogueSize; ++entry) {
+    if (!IsBuilt(entry)) continue;
+    ++built;
+    const std::string text = CatalogueAt(Word(entry)).ItemText;
+    const bool stable = PromisesStability(text);
+    const auto size = kRandomSetSize.find(entry);
+    std::mt19937 pick{unsigned(entry)};
+    for (const StartSetCase& c : StartSets(size == kRandomSetSize.end() ? kDefaultRandomSize : size->second)) {
+      SCOPED_TRACE("entry " + std::to_string(entry) + " on " + c.name);
+      SetKeys(c.keys);
+      const std::vector<TSortElement> start = CurrentSet();
+      const std::vector<TSortElement> result = Run(entry, c.keys, 0);
+      const long long calls = gCalls;
+      ASSERT_FALSE(LastRunOutcome.Aborted);
+      SetKeys(c.keys);  // the fixture's view of the set for the checks below
+      std::vector<int> keys;
+      for (const TSortElement& e : result) keys.push_back(e.Key);
+      if (IsSortIndex(entry)) {
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+      }
+      std::copy(result.begin(), result.end(), Elements.begin());
+      EXPECT_TRUE(IsPermutationOf(start));
+      if (stable && IsSortIndex(entry)) {
+        for (std::size_t i = 0; i + 1 < result.size(); ++i) {
+          if (result[i].Key == result[i + 1].Key) {
+            EXPECT_LT(result[i].StartPos, result[i + 1].StartPos) << "at " << i;
+          }
+        }
+      }
+      for (int s = 0; s < kAbortSamples && calls > 0; ++s) {
+        const long long at = 1 + (s == 0 ? 0 : static_cast<long long>(pick() % std::uint64_t(calls)));
+        SCOPED_TRACE("aborted at call " + std::to_string(at));
+        const std::vector<TSortElement> aborted = Run(entry, c.keys, at);
+        std::copy(aborted.begin(), aborted.end(), Elements.begin());
+        EXPECT_TRUE(IsPermutationOf(start));
+      }
+    }
+  }
+  EXPECT_GT(built, 0);
+}
+
+TEST_F(CatalogueRunsTest, EveryIndexButTheSeparatorHasAtMostOneRunner) {
+  EXPECT_EQ(RunnerCount(kSeparatorIndex), 0);
+  for (int entry = 0; entry < kCatalogueSize; ++entry) {
+    SCOPED_TRACE(entry);
+    EXPECT_LE(RunnerCount(entry), 1);
+  }
+}
+
+}  // namespace
+}  // namespace ord::testing

@@ -1,0 +1,339 @@
+// The sequential exchange sorts: exact figures, trace order, stability, optional
+// swapping and aborts that must leave a permutation.
+
+#include "sorts/exchange/exchange_sorts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/controls.h"
+#include "engine/random.h"
+#include "engine/run_state.h"
+#include "engine/trace.h"
+#include "tests/test_support.h"
+
+namespace ord::testing {
+namespace {
+
+constexpr int kAllEntries[] = {36, 37, 38, 39, 40, 41, 42, 43, 45, 164, 212, 248};
+
+void RunEntry(int index) {
+  for (const EntryRunner& e : ExchangeSortEntries()) {
+    if (e.Index == index) {
+      e.Run();
+      return;
+    }
+  }
+  FAIL() << "no runner for entry " << index;
+}
+
+// --- trace recording and abort at the K-th primitive call ---
+struct TracedCall {
+  TraceOp Op;
+  int A, B;
+  bool operator==(const TracedCall&) const = default;
+};
+std::vector<TracedCall> gCalls;
+long gAbortAtCall = 0;  // 0: never
+long gCallCount = 0;
+long gCallsAfterAbort = 0;
+
+void RecordCall(TraceOp op, int a, int b) {
+  ++gCallCount;
+  if (AbortRequested) ++gCallsAfterAbort;
+  gCalls.push_back({op, a, b});
+  if (gCallCount == gAbortAtCall) AbortRequested = true;
+}
+
+void StartRecording(long abortAtCall = 0) {
+  gCalls.clear();
+  gCallCount = 0;
+  gCallsAfterAbort = 0;
+  gAbortAtCall = abortAtCall;
+  AbortRequested = false;
+  gTraceHook = RecordCall;
+}
+
+long CallsOf(TraceOp op) {
+  return std::count_if(gCalls.begin(), gCalls.end(),
+                       [op](const TracedCall& c) { return c.Op == op; });
+}
+
+std::vector<std::pair<int, int>> VisibleComparisons() {
+  std::vector<std::pair<int, int>> pairs;
+  for (const TracedCall& c : gCalls)
+    if (c.Op == TraceOp::VisibleCompare) pairs.emplace_back(c.A, c.B);
+  return pairs;
+}
+
+// --- start sets ---
+std::vector<int> Ascending(int n) {
+  std::vector<int> k(n);
+  for (int i = 0; i < n; ++i) k[i] = i + 1;
+  return k;
+}
+std::vector<int> Descending(int n) {
+  std::vector<int> k = Ascending(n);
+  std::reverse(k.begin(), k.end());
+  return k;
+}
+std::vector<int> RandomKeys(int n, int maxKey, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<int> key(1, maxKey);
+  std::vector<int> k(n);
+  for (int& v : k) v = key(gen);
+  return k;
+}
+
+struct StartSet {
+  const char* Name;
+  std::vector<int> Keys;
+};
+const std::vector<StartSet>& SortCases() {
+  static const std::vector<StartSet> cases = {
+      {"two reversed", {2, 1}},
+      {"two sorted", {1, 2}},
+      {"three", {3, 1, 2}},
+      {"three reversed", {3, 2, 1}},
+      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
+      {"sorted", Ascending(17)},
+      {"reversed", Descending(17)},
+      {"all equal", {5, 5, 5, 5, 5, 5}},
+      {"random 200", RandomKeys(200, 60, 1)},
+      {"random 201", RandomKeys(201, 500, 2)},
+  };
+  return cases;
+}
+
+// Equal neighbours of the sorted result stand in start order.
+bool EqualKeysInStartOrder() {
+  const std::vector<int> k = Keys(), p = StartPositions();
+  for (std::size_t i = 0; i + 1 < k.size(); ++i)
+    if (k[i] == k[i + 1] && p[i] > p[i + 1]) return false;
+  return true;
+}
+
+class ExchangeSortsTest : public EngineTest {
+ protected:
+  // A fresh run on these keys: counters zero, no abort, the generator at its start.
+  void Start(const std::vector<int>& keys) {
+    SetKeys(keys);
+    ResetCounters();
+    AbortRequested = false;
+    ResetRandomToStartState();
+  }
+
+  // Plain comparisons, or the stable ones where the entry offers "stabil vergleichen".
+  void UseStableCompare(bool on) {
+    Ctl.CheckBox22.SetEnabled(on);
+    Ctl.CheckBox22.SetChecked(on);
+    StableCompare = on;
+  }
+
+  // Runs the entry once to count its calls, then again from the same start for every
+  // step-th call, aborting there.
+  void ExpectPermutationAfterEveryAbort(int entry, const std::vector<int>& keys, long step) {
+    Start(keys);
+    StartRecording();
+    RunEntry(entry);
+    const long total = gCallCount;
+    for (long k = 1; k <= total; k += step) {
+      SCOPED_TRACE("abort at call " + std::to_string(k) + " of " + std::to_string(total));
+      Start(keys);
+      const std::vector<TSortElement> start = CurrentSet();
+      StartRecording(k);
+      RunEntry(entry);
+      gTraceHook = nullptr;
+      ASSERT_TRUE(IsPermutationOf(start));
+      // The step under way finishes (a shift and a write-back at most), and so does
+      // the circle sort's sortedness test, which runs to its end.
+      constexpr long kCallsToFinishAStep = 3;
+      const bool circleSort = entry >= 41 && entry <= 43;
+      const long sortednessTest = circleSort ? long(keys.size()) - 1 : 0;
+      EXPECT_LE(gCallsAfterAbort, kCallsToFinishAStep + sortednessTest);
+    }
+    AbortRequested = false;
+  }
+};
+
+TEST_F(ExchangeSortsTest, EveryEntrySortsAndKeepsWholeElements) {
+  for (bool optionalSwapping : {false, true}) {
+    for (int entry : kAllEntries) {
+      for (const StartSet& set : SortCases()) {
+        SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
+                     (optionalSwapping ? ", option. tauschen" : ""));
+        Start(set.Keys);
+        Ctl.CheckBox17.SetChecked(optionalSwapping);
+        const std::vector<TSortElement> start = CurrentSet();
+        RunEntry(entry);
+        EXPECT_TRUE(KeysSorted());
+        EXPECT_TRUE(IsPermutationOf(start));
+      }
+    }
+  }
+}
+
+TEST_F(ExchangeSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
+  struct Row {
+    int Entry;
+    bool OffersStableCompare;  // flag S
+  };
+  const Row rows[] = {{36, false}, {37, true}, {38, false}, {39, true}, {40, true},
+                      {164, true}, {212, true}, {248, true}};
+  const StartSet sets[] = {{"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
+                           {"all equal", {4, 4, 4, 4, 4}},
+                           {"random 200", RandomKeys(200, 20, 3)}};
+  for (const Row& row : rows) {
+    for (bool stable : {false, true}) {
+      if (stable && !row.OffersStableCompare) continue;
+      for (const StartSet& set : sets) {
+        SCOPED_TRACE("entry " + std::to_string(row.Entry) + ", " + set.Name +
+                     (stable ? ", stabil vergleichen" : ""));
+        Start(set.Keys);
+        UseStableCompare(stable);
+        RunEntry(row.Entry);
+        EXPECT_TRUE(KeysSorted());
+        EXPECT_TRUE(EqualKeysInStartOrder());
+      }
+    }
+  }
+}
+
+TEST_F(ExchangeSortsTest, FiguresOfTheAlgorithms) {
+  constexpr long kAny = -1;
+  struct Row {
+    const char* Name;
+    int Entry;
+    std::vector<int> Keys;
+    long Comparisons, Swaps, Reads, Writes;
+  };
+  const Row rows[] = {
+      {"36 sorted: one pass, a read per step", 36, Ascending(10), 9, 0, 10, 0},
+      {"38 sorted: one pass, a read per step", 38, Ascending(10), 9, 0, 10, 0},
+      {"36 two sorted", 36, {1, 2}, 1, 0, 2, 0},
+      {"38 two sorted", 38, {1, 2}, 1, 0, 2, 0},
+      {"37 reversed: n passes", 37, Descending(9), 9 * 8, kAny, 0, 0},
+      {"39 reversed: n passes", 39, Descending(9), 9 * 8, kAny, 0, 0},
+      {"248 reversed: one exchange per inversion", 248, Descending(12), kAny, 12 * 11 / 2, 0, 0},
+      {"37 two reversed compares again", 37, {2, 1}, 2, 1, 0, 0},
+      {"39 two reversed compares again", 39, {2, 1}, 2, 1, 0, 0},
+      {"248 two reversed compares again", 248, {2, 1}, 2, 1, 0, 0},
+      {"40 two sorted", 40, {1, 2}, 1, 0, 0, 0},
+      {"41 two: exchange step and sortedness test", 41, {2, 1}, 2, 1, 0, 0},
+      {"42 two: exchange step and sortedness test", 42, {2, 1}, 2, 1, 0, 0},
+      {"45 two sorted: one pass", 45, {1, 2}, 1, 0, 0, 0},
+      {"45 two reversed: a second pass", 45, {2, 1}, 2, 1, 0, 0},
+      {"164 two: one sweep", 164, {2, 1}, 1, 1, 0, 0},
+      {"212 two: forward and backward pass", 212, {1, 2}, 2, 0, 0, 0},
+      {"164 reversed: ceil(n/2) sweeps", 164, Descending(7), 4 * 6, 7 * 6 / 2, 0, 0},
+      {"212 reversed: HI/2 + 1 sweeps", 212, Descending(6), 2 * (5 + 4 + 3), 15, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Start(row.Keys);
+    StartRecording();
+    RunEntry(row.Entry);
+    gTraceHook = nullptr;
+    EXPECT_TRUE(KeysSorted());
+    if (row.Comparisons != kAny) {
+      EXPECT_EQ(CompareCount, row.Comparisons);
+    }
+    if (row.Swaps != kAny) {
+      EXPECT_EQ(SwapCount, row.Swaps);
+    }
+    EXPECT_EQ(CallsOf(TraceOp::Read), row.Reads);
+    EXPECT_EQ(CallsOf(TraceOp::Write), row.Writes);
+  }
+}
+
+TEST_F(ExchangeSortsTest, CircleSortOnThreeComparesOuterPairMiddleThenLeftHalf) {
+  Start({1, 2, 3});
+  UseStableCompare(true);  // the stable comparison is visible, so the trace names the pair
+  StartRecording();
+  RunEntry(41);
+  const std::vector<std::pair<int, int>> expected = {
+      {0, 2}, {1, 2}, {0, 1},  // circle pass, middle element, left half
+      {0, 1}, {1, 2}};         // the sortedness test
+  EXPECT_EQ(VisibleComparisons(), expected);
+}
+
+TEST_F(ExchangeSortsTest, RandomCircleSortFollowsNeitherFixedOrder) {
+  const std::vector<int> keys = RandomKeys(32, 100, 4);
+  std::vector<TracedCall> traces[3];
+  for (int k = 0; k < 3; ++k) {
+    Start(keys);
+    StartRecording();
+    RunEntry(41 + k);
+    traces[k] = gCalls;
+    EXPECT_TRUE(KeysSorted());
+  }
+  EXPECT_NE(traces[2], traces[0]);
+  EXPECT_NE(traces[2], traces[1]);
+}
+
+TEST_F(ExchangeSortsTest, CircleSortWithLokalEndsStable) {
+  const StartSet sets[] = {{"2, 2, 1", {2, 2, 1}},
+                           {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
+                           {"random 200", RandomKeys(200, 15, 5)}};
+  for (int entry : {41, 42, 43}) {
+    for (const StartSet& set : sets) {
+      SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name);
+      Start(set.Keys);
+      Ctl.CheckBox20.SetChecked(true);
+      RunEntry(entry);
+      EXPECT_TRUE(KeysSorted());
+      EXPECT_TRUE(EqualKeysInStartOrder());
+    }
+  }
+  // Without it the outer pair of 2, 2, 1 carries the first 2 past the second.
+  Start({2, 2, 1});
+  Ctl.CheckBox20.SetChecked(false);
+  RunEntry(41);
+  EXPECT_EQ(StartPositions(), (std::vector<int>{2, 1, 0}));
+}
+
+TEST_F(ExchangeSortsTest, CarriedElementIsPutBackOnAbort) {
+  struct Row {
+    const char* Name;
+    int Entry;
+    std::vector<int> Keys;
+    long AbortAtCall;
+    std::vector<int> Expected;
+  };
+  const Row rows[] = {
+      // read 5, compare with 6 (aborts), shift 6 right, then the 5 goes into the hole
+      {"36 at its first comparison", 36, {4, 6, 5}, 2, {4, 5, 6}},
+      {"38 at its first comparison", 38, {5, 4, 6}, 2, {4, 5, 6}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    Start(row.Keys);
+    const std::vector<TSortElement> start = CurrentSet();
+    StartRecording(row.AbortAtCall);
+    RunEntry(row.Entry);
+    EXPECT_EQ(Keys(), row.Expected);
+    EXPECT_TRUE(IsPermutationOf(start));
+  }
+}
+
+TEST_F(ExchangeSortsTest, AbortAtAnyCallLeavesAPermutation) {
+  const std::vector<int> small = {3, 7, 1, 7, 4, 2, 9, 1, 5, 3};
+  const std::vector<int> large = RandomKeys(200, 60, 6);
+  constexpr long kEveryCall = 1;
+  constexpr long kLargeStep = 997;  // a prime, so the abort points fall on every kind of step
+  for (bool lokal : {false, true}) {
+    for (int entry : kAllEntries) {
+      SCOPED_TRACE("entry " + std::to_string(entry) + (lokal ? ", lokal" : ""));
+      Ctl.CheckBox20.SetChecked(lokal);
+      ExpectPermutationAfterEveryAbort(entry, small, kEveryCall);
+      ExpectPermutationAfterEveryAbort(entry, large, kLargeStep);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ord::testing
