@@ -69,9 +69,8 @@ std::string FormatCount(std::int64_t count, const NumberFormat& format) {
   if (count <= 0) return "0";
   const std::string digits = std::to_string(count);
   std::string text;
-  const std::size_t lead = digits.size() % 3;
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (i - lead) % 3 == 0) text += format.ThousandsSeparator;
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += format.ThousandsSeparator;
     text += digits[i];
   }
   return text;

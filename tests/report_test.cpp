@@ -46,7 +46,7 @@ TEST_F(ReportTest, DurationsAndCounts) {
   const struct {
     std::int64_t count;
     const char* text;
-  } counts[] = {{-5, "0"}, {0, "0"}, {1, "1"}, {999, "999"}, {1000, "1.000"}, {1234567, "1.234.567"}};
+  } counts[] = {{-5, "0"}, {0, "0"}, {1, "1"}, {88, "88"}, {999, "999"}, {1000, "1.000"}, {12345, "12.345"}, {1234567, "1.234.567"}};
   for (const auto& c : counts) EXPECT_EQ(FormatCount(c.count, kGerman), c.text) << c.count;
 }
 
