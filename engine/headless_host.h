@@ -65,7 +65,8 @@ class HeadlessHost : public Host {
   bool ProcessingWindowExists() override { return true; }
   bool ProcessingWindowCentred() override { return true; }
   void LayoutProcessingWindow(bool wasCentred) override;
-  bool DrawingAreaFitsInPanel() override { return false; }
+  bool DrawingAreaFitsInPanel() override { return drawingAreaFitsInPanel_; }
+  void SetDrawingAreaFitsInPanel(bool fits) { drawingAreaFitsInPanel_ = fits; }
   void RepaintProcessingWindow() override;
   void FocusProcessingWindow() override {}
   void SetProcessingWindowCaption(const std::string& caption) override { WindowCaption = caption; }
@@ -92,6 +93,7 @@ class HeadlessHost : public Host {
   static constexpr int kOsMajorVersion = 10;
   void ResizeSurface();
   bool keepPixels_ = false;
+  bool drawingAreaFitsInPanel_ = false;
   int screenWidth_ = 1920;
   int screenHeight_ = 1080;
   int surfaceWidth_ = 0;

@@ -21,4 +21,22 @@ inline Word ShearsortEffective = 1;   // the divisor of ColumnCount a run uses
 inline double SpsSortGrowth = 2.0;    // "Param_sps_sort", entry 250
 inline int ThreadLimit = 0;           // not stored; 0 = without limit
 
+// Every parameter back to its value at program start (for tests and the batch tool).
+inline void ResetToInitialValues() {
+  HeapNSort = 2;
+  HeapFSort = 2;
+  CyclicShiftCount = 0;
+  ExtraMemorySize = 0;
+  BlockSizeParameter = 0;
+  Ratio = 3;
+  PeSortGrowth = 2.0;
+  PivotBufferSize = 4;
+  SmallSegmentSizeCb = 0;
+  SmallSegmentSizeTb = 0;
+  Shearsort = 1;
+  ShearsortEffective = 1;
+  SpsSortGrowth = 2.0;
+  ThreadLimit = 0;
+}
+
 }  // namespace ord::params

@@ -529,6 +529,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   ResetRandomToStartState();
   InitConstantTables();
   Ctl.Reset(kBatchScreenSize, kBatchScreenSize);
+  params::ResetToInitialValues();
   InitRunLayer();
   SetStartSetRebuildHook(&CaptureResult);
   SetRunStartObserver(&OnRunStart);

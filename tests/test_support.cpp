@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/controls.h"
+#include "engine/notices.h"
+#include "engine/parameters.h"
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/surface.h"
@@ -22,6 +24,9 @@ void EngineTest::SetUp() {
   ResetRandomToStartState();
   InitConstantTables();
   Ctl.Reset(kScreenWidth, kScreenHeight);
+  params::ResetToInitialValues();
+  ShowAgainPowerOfTwo = ShowAgainBlackBars = true;
+  PanelReady = false;
   gTraceHook = nullptr;
 }
 
