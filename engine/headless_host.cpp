@@ -71,7 +71,7 @@ void HeadlessHost::KeepPixels(bool keep) {
 
 void HeadlessHost::ResizeSurface() {
   if (!keepPixels_) {
-    if (DrawSurface.Bits == pixels_.data()) DrawSurface.Bits = nullptr;
+    if (DrawSurface.Bits == pixels_.data()) DrawSurface.Detach();
     pixels_.clear();
     surfaceWidth_ = 0;
     return;
@@ -79,10 +79,7 @@ void HeadlessHost::ResizeSurface() {
   surfaceWidth_ = std::max<int>(ColumnCount(), kMinWindowWidth);
   const int height = RowCount();
   pixels_.assign(std::size_t(surfaceWidth_) * height, BgrToRgb(BackgroundColor()));
-  DrawSurface.Bits = pixels_.data();
-  DrawSurface.Stride = surfaceWidth_;
-  DrawSurface.Width = surfaceWidth_;
-  DrawSurface.Height = height;
+  DrawSurface.Attach(pixels_.data(), surfaceWidth_, surfaceWidth_, height);
 }
 
 void HeadlessHost::LayoutProcessingWindow(bool) {

@@ -213,14 +213,25 @@ void DrawColumn(Word i, bool blank) {
   const int rows = RowCount();
   const std::int32_t key = Elements[i].Key;
   const int height = key < 0 ? -key : key;
-  Paint(i, ColumnColor(i), rows - height, rows - 1);
-  if (blank) Paint(i, BackgroundColor(), 0, rows - height - 1);
+  if (DrawSurface.Bits != nullptr) {
+    if (DrawSurface.Height == rows) {
+      DrawSurface.DrawLine(i, rows - height, BgrToRgb(ColumnColor(i)), blank, BgrToRgb(BackgroundColor()));
+    } else {
+      Paint(i, ColumnColor(i), rows - height, rows - 1);
+      if (blank) Paint(i, BackgroundColor(), 0, rows - height - 1);
+    }
+  }
   if (IsRunning()) Brake();
 }
 
 void BlankColumn(Word i) {
-  if (i >= ColumnCount()) return;
-  Paint(i, BackgroundColor(), 0, RowCount() - 2);
+  if (i >= ColumnCount() || DrawSurface.Bits == nullptr) return;
+  const int rows = RowCount();
+  if (DrawSurface.Height == rows) {
+    DrawSurface.BlankAboveBottomRow(i, BgrToRgb(BackgroundColor()));
+  } else {
+    Paint(i, BackgroundColor(), 0, rows - 2);
+  }
 }
 
 void LiftColumn(Word i) {

@@ -5,8 +5,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace ord {
+
+// What a column was last drawn as by DrawLine: background above Top, the line in Rgb
+// from Top to the bottom row. Top < 0: not known (drawn some other way).
+struct ColumnPicture {
+  int Top = -1;
+  std::uint32_t Rgb = 0;
+  std::uint32_t Background = 0;
+};
 
 struct Surface {
   std::uint32_t* Bits = nullptr;  // null: nothing is kept
@@ -17,17 +26,26 @@ struct Surface {
   std::atomic<int> DirtyLo{1 << 30};
   std::atomic<int> DirtyHi{-1};
 
-  // Fills rows top..bottom (inclusive, clipped) of column x with rgb.
+  std::vector<ColumnPicture> Pictures;  // one per column, sized by Attach
+
+  // Hands the surface pixel memory of width x height (stride in pixels); every
+  // column's picture becomes unknown.
+  void Attach(std::uint32_t* bits, int stride, int width, int height);
+  // Fills rows top..bottom (inclusive, clipped) of column x with rgb; the column's
+  // picture becomes unknown.
   void FillColumn(int x, int top, int bottom, std::uint32_t rgb);
+  // The line of an element standing on the bottom row: rows top..Height-1 in rgb and,
+  // with blank, the rows above in background. Writes only the pixels that differ from
+  // the column's last known picture, so moving elements costs what changes.
+  void DrawLine(int x, int top, std::uint32_t rgb, bool blank, std::uint32_t background);
+  // Rows 0..Height-2 of column x in background (the bottom row keeps its colour).
+  void BlankAboveBottomRow(int x, std::uint32_t background);
   void MarkDirty(int x);
   // Takes and clears the dirty column range; false when nothing changed.
   bool TakeDirty(int& lo, int& hi);
   std::uint32_t Pixel(int x, int y) const { return Bits[y * Stride + x]; }
   // Forgets the pixel memory (the host is going away).
-  void Detach() {
-    Bits = nullptr;
-    Stride = Width = Height = 0;
-  }
+  void Detach() { Attach(nullptr, 0, 0, 0); }
 };
 
 extern Surface DrawSurface;
