@@ -486,7 +486,17 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
   r.start = gRun.start;
   r.result = gRun.result ? *gRun.result : CurrentElements();
   r.refused = RunRefused;
-  r.outcome = LastRunOutcome;
+  if (r.refused) {
+    // No report was made: the counters as the run left them, and no text.
+    r.outcome = RunOutcome{};
+    r.outcome.Comparisons = CompareCount;
+    r.outcome.Moves = MoveCount;
+    r.outcome.Swaps = SwapCount;
+    r.outcome.Loops = LoopCount;
+    r.outcome.Threads = ThreadCount;
+  } else {
+    r.outcome = LastRunOutcome;
+  }
   r.aborted = Aborted();
   r.sorted = std::is_sorted(r.result.begin(), r.result.end(),
                             [](const TSortElement& a, const TSortElement& b) { return a.Key < b.Key; });

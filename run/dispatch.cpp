@@ -5,6 +5,7 @@
 
 #include "engine/catalogue.h"
 #include "sorts/exchange/exchange_sorts.h"
+#include "sorts/exchange/selection_family.h"
 #include "sorts/partition/range_quicksort.h"
 
 namespace ord {
@@ -21,6 +22,7 @@ const JoinedTable& Table() {
     JoinedTable t;
     const std::span<const EntryRunner> families[] = {
         ExchangeSortEntries(),
+        SelectionSortEntries(),
         RangeQuicksortEntries(),
     };
     for (std::span<const EntryRunner> family : families) {

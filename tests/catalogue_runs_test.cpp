@@ -113,16 +113,19 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
       const std::vector<TSortElement> start = CurrentSet();
       const std::vector<TSortElement> result = Run(entry, c.keys, 0);
       const long long calls = gCalls;
-      ASSERT_FALSE(LastRunOutcome.Aborted);
+      const bool refused = RunRefused;
       SetKeys(c.keys);  // the fixture's view of the set for the checks below
       std::vector<int> keys;
       for (const TSortElement& e : result) keys.push_back(e.Key);
-      if (IsSortIndex(entry)) {
+      if (!refused) {
+        ASSERT_FALSE(LastRunOutcome.Aborted);
+      }
+      if (IsSortIndex(entry) && !refused) {
         EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
       }
       std::copy(result.begin(), result.end(), Elements.begin());
       EXPECT_TRUE(IsPermutationOf(start));
-      if (stable && IsSortIndex(entry)) {
+      if (stable && IsSortIndex(entry) && !refused) {
         for (std::size_t i = 0; i + 1 < result.size(); ++i) {
           if (result[i].Key == result[i + 1].Key) {
             EXPECT_LT(result[i].StartPos, result[i + 1].StartPos) << "at " << i;
