@@ -5,6 +5,7 @@
 
 #include "engine/catalogue.h"
 #include "sorts/exchange/exchange_sorts.h"
+#include "sorts/exchange/heap_sorts.h"
 #include "sorts/exchange/selection_family.h"
 #include "sorts/partition/range_quicksort.h"
 
@@ -23,6 +24,7 @@ const JoinedTable& Table() {
     const std::span<const EntryRunner> families[] = {
         ExchangeSortEntries(),
         SelectionSortEntries(),
+        HeapSortEntries(),
         RangeQuicksortEntries(),
     };
     for (std::span<const EntryRunner> family : families) {
