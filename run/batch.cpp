@@ -438,7 +438,6 @@ std::optional<ParseError> ApplyOptions(const BatchOptions& o) {
     Ctl.SpinEdit6.SetValue(*o.presortSize);
   }
   if (o.noStableCompare) Ctl.CheckBox22.SetChecked(false);
-  if (o.optionalSwap) Ctl.CheckBox17.SetChecked(true);
   if (o.stabilize) (*o.stabilize == "local" ? Ctl.CheckBox20 : Ctl.CheckBox21).SetChecked(true);
   if (o.blockSwap) Ctl.RadioGroup7.SetItemIndex(*o.blockSwap);
   if (o.fastBlockSwap) Ctl.CheckBox23.SetChecked(true);
@@ -566,6 +565,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (o.seed) ReseedRandom(*o.seed);
   BuildBatchStartSet(o);
+  // A run option: checked before the start button, as a user does, so the start set
+  // is built as the panel built it before (with the box, random exchanges that do not
+  // order their pair would be declined and "unsorted" would come out sorted).
+  if (o.optionalSwap) Ctl.CheckBox17.SetChecked(true);
   const int columns = ColumnCount(), rows = RowCount();
   const std::vector<TSortElement> startSet = CurrentElements();
 

@@ -6,6 +6,7 @@
 #include "engine/catalogue.h"
 #include "sorts/exchange/exchange_sorts.h"
 #include "sorts/exchange/heap_sorts.h"
+#include "sorts/exchange/insertion_family.h"
 #include "sorts/exchange/selection_family.h"
 #include "sorts/partition/range_quicksort.h"
 
@@ -25,6 +26,7 @@ const JoinedTable& Table() {
         ExchangeSortEntries(),
         SelectionSortEntries(),
         HeapSortEntries(),
+        InsertionSortEntries(),
         RangeQuicksortEntries(),
     };
     for (std::span<const EntryRunner> family : families) {
