@@ -45,6 +45,25 @@ void HeadlessHost::ClearRecords() {
   Beeps.clear();
   BrakeCalls = BrakeUnits = PumpCalls = 0;
   Layouts = 0;
+  TimerStarts.clear();
+  HelpPopups.clear();
+}
+
+void HeadlessHost::StartTimer(int id, int milliseconds) {
+  runningTimers_[id] = milliseconds;
+  ++TimerStarts[id];
+}
+
+int HeadlessHost::TimerInterval(int id) const {
+  const auto it = runningTimers_.find(id);
+  return it == runningTimers_.end() ? 0 : it->second;
+}
+
+bool HeadlessHost::ElapseTimer(int id) {
+  if (!TimerRunning(id)) return false;
+  runningTimers_.erase(id);
+  FireTimer(id);
+  return true;
 }
 
 void HeadlessHost::ProcessMessages() {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,21 @@ class HeadlessHost : public Host {
   int Layouts = 0;
   bool ControlPanelVisible = true;
   std::string WindowCaption;
+  // Timer starts per id since the last ClearRecords (restarts included).
+  std::map<int, int> TimerStarts;
+  std::vector<std::pair<ScreenPoint, std::string>> HelpPopups;
+  bool PanelHelpFrame = false;
   void ClearRecords();
+
+  // --- timers, by hand ---
+  bool TimerRunning(int id) const { return runningTimers_.count(id) != 0; }
+  // The interval the running timer id was started with; 0 when it does not run.
+  int TimerInterval(int id) const;
+  // Lets the running timer id expire now: it stops, then FireTimer(id). False (and
+  // nothing fired) when it does not run.
+  bool ElapseTimer(int id);
+  // The control whose widget a test treats as focused (ControlHasFocus).
+  const void* FocusedControl = nullptr;
 
   // --- Host ---
   void ProcessMessages() override;
@@ -83,6 +98,15 @@ class HeadlessHost : public Host {
   void Beep(int frequencyHz, int milliseconds) override { Beeps.emplace_back(frequencyHz, milliseconds); }
   int OsMajorVersion() override { return kOsMajorVersion; }
   NumberFormat UserNumberFormat() override { return format_; }
+  void StartTimer(int id, int milliseconds) override;
+  void StopTimer(int id) override { runningTimers_.erase(id); }
+  bool ControlHasFocus(const void* control) override {
+    return control != nullptr && control == FocusedControl;
+  }
+  void ShowHelpPopup(ScreenPoint at, const std::string& text) override {
+    HelpPopups.emplace_back(at, text);
+  }
+  void SetControlPanelHelpFrame(bool withHelpButton) override { PanelHelpFrame = withHelpButton; }
 
   // Pixel of the kept image as 0x00BBGGRR (the element colour format).
   std::uint32_t PixelBgr(int x, int y) const;
@@ -104,6 +128,7 @@ class HeadlessHost : public Host {
   NumberFormat format_;
   ScreenPoint cursor_{400, 300};
   CursorShape shape_ = CursorShape::Normal;
+  std::map<int, int> runningTimers_;  // id -> interval
 };
 
 // The number format of the process's locale (LC_NUMERIC from the environment); a

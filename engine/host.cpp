@@ -6,6 +6,7 @@ namespace ord {
 
 namespace {
 Host* gHost = nullptr;
+TimerHandler gTimerHandler;
 }
 
 Host& CurrentHost() {
@@ -15,5 +16,13 @@ Host& CurrentHost() {
 }
 
 void SetHost(Host* host) { gHost = host; }
+
+void SetTimerHandler(TimerHandler handler) { gTimerHandler = std::move(handler); }
+
+void FireTimer(int id) {
+  if (!gTimerHandler) return;
+  const TimerHandler handler = gTimerHandler;  // the handler may replace itself
+  handler(id);
+}
 
 }  // namespace ord

@@ -3,6 +3,7 @@
 // Qt (gui/), the tests and the batch tool with HeadlessHost (engine/headless_host.h).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/types.h"
@@ -73,7 +74,28 @@ class Host {
   // Major version of the operating system, for the layout offsets of the report box.
   virtual int OsMajorVersion() = 0;
   virtual NumberFormat UserNumberFormat() = 0;
+
+  // --- timers and the control panel's view (main thread) ---
+  // Starts the one-shot timer id, or restarts it when it runs: milliseconds later the
+  // host calls FireTimer(id) once, on the main thread, unless StopTimer(id) came first.
+  virtual void StartTimer(int id, int milliseconds) = 0;
+  // Cancels the timer id; nothing happens when it does not run.
+  virtual void StopTimer(int id) = 0;
+  // Whether the widget of a control (a record of Ctl) has the keyboard focus.
+  virtual bool ControlHasFocus(const void* control) { (void)control; return false; }
+  // The context-help popup with text at a screen point; nothing where the platform has
+  // no popup.
+  virtual void ShowHelpPopup(ScreenPoint at, const std::string& text) { (void)at; (void)text; }
+  // The control panel's frame: with the help button (and no minimize button) or the
+  // normal frame with the minimize button.
+  virtual void SetControlPanelHelpFrame(bool withHelpButton) { (void)withHelpButton; }
 };
+
+// The receiver of expired timers (the control panel's rules register one); FireTimer
+// passes an id on to it, and does nothing while none is registered.
+using TimerHandler = std::function<void(int id)>;
+void SetTimerHandler(TimerHandler handler);
+void FireTimer(int id);
 
 // The host of this process; a do-nothing headless host until one is installed.
 Host& CurrentHost();
