@@ -8,6 +8,7 @@
 #include "sorts/exchange/heap_sorts.h"
 #include "sorts/exchange/insertion_family.h"
 #include "sorts/exchange/selection_family.h"
+#include "sorts/exchange/smoothsorts.h"
 #include "sorts/partition/range_quicksort.h"
 
 namespace ord {
@@ -27,6 +28,7 @@ const JoinedTable& Table() {
         SelectionSortEntries(),
         HeapSortEntries(),
         InsertionSortEntries(),
+        SmoothSortEntries(),
         RangeQuicksortEntries(),
     };
     for (std::span<const EntryRunner> family : families) {
