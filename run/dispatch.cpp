@@ -7,6 +7,7 @@
 #include "sorts/exchange/exchange_sorts.h"
 #include "sorts/exchange/heap_sorts.h"
 #include "sorts/exchange/insertion_family.h"
+#include "sorts/exchange/joke_family.h"
 #include "sorts/exchange/selection_family.h"
 #include "sorts/exchange/smoothsorts.h"
 #include "sorts/partition/range_quicksort.h"
@@ -29,6 +30,7 @@ const JoinedTable& Table() {
         HeapSortEntries(),
         InsertionSortEntries(),
         SmoothSortEntries(),
+        JokeSortEntries(),
         RangeQuicksortEntries(),
     };
     for (std::span<const EntryRunner> family : families) {

@@ -21,8 +21,11 @@ namespace ord::testing {
 namespace {
 
 // Entries too slow for a few hundred elements get a smaller random set.
-const std::map<int, int> kRandomSetSize = {};
+const std::map<int, int> kRandomSetSize = {{235, 80}, {236, 80}};
 constexpr int kDefaultRandomSize = 300;
+// The bogo- and bozosorts that exchange before they compare cost n! and more: every
+// start set of theirs is cut to this many elements.
+const std::map<int, int> kSetSizeLimit = {{27, 8}, {29, 8}, {31, 8}, {32, 8}};
 constexpr int kAbortSamples = 3;
 
 struct StartSetCase {
@@ -107,7 +110,9 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
     const bool stable = PromisesStability(text);
     const auto size = kRandomSetSize.find(entry);
     std::mt19937 pick{unsigned(entry)};
-    for (const StartSetCase& c : StartSets(size == kRandomSetSize.end() ? kDefaultRandomSize : size->second)) {
+    const auto limit = kSetSizeLimit.find(entry);
+    for (StartSetCase c : StartSets(size == kRandomSetSize.end() ? kDefaultRandomSize : size->second)) {
+      if (limit != kSetSizeLimit.end() && int(c.keys.size()) > limit->second) c.keys.resize(limit->second);
       SCOPED_TRACE("entry " + std::to_string(entry) + " on " + c.name);
       SetKeys(c.keys);
       const std::vector<TSortElement> start = CurrentSet();
