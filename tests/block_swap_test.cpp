@@ -26,9 +26,7 @@ class BlockSwapTest : public EngineTest {
  protected:
   // Keys 1..total at positions 0..total-1; counters and abort flag cleared.
   void DistinctSet(int total) {
-    std::vector<int> keys(std::size_t(total), 0);
-    std::iota(keys.begin(), keys.end(), 1);
-    SetKeys(keys);
+    SetKeys(Ascending(total));
     ResetCounters();
     AbortRequested = false;
   }
@@ -59,12 +57,6 @@ std::string Case(int option, bool fast, int first, int n, int m) {
 }
 
 // --- trace hooks ---
-int gCallsMade = 0;
-int gAbortAtCall = 0;
-void AbortAtCall(TraceOp, int, int) {
-  if (++gCallsMade == gAbortAtCall) AbortRequested = true;
-}
-
 std::vector<std::string> gTrace;
 void Record(TraceOp op, int a, int b) {
   std::string line(1, char(op));
@@ -150,19 +142,11 @@ TEST_F(BlockSwapTest, AbortAtAnyCallLeavesAPermutation) {
                            SwapBlocks(kFirst, s.n, s.m);
                          }});
 
-  constexpr int kCallLimit = 10000;
+  constexpr long kCallLimit = 10000;
   for (const AbortCase& c : cases) {
-    for (int abortAt = 1; abortAt < kCallLimit; ++abortAt) {
-      DistinctSet(c.total);
-      const std::vector<TSortElement> start = CurrentSet();
-      gCallsMade = 0;
-      gAbortAtCall = abortAt;
-      gTraceHook = AbortAtCall;
-      c.run();
-      gTraceHook = nullptr;
-      ASSERT_TRUE(IsPermutationOf(start)) << c.name << ", aborted at call " << abortAt;
-      if (gCallsMade < abortAt) break;
-    }
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(AbortAtEveryCall([&] { DistinctSet(c.total); }, c.run,
+                                             {.CallLimit = kCallLimit}));
   }
 }
 
@@ -178,13 +162,11 @@ TEST_F(BlockSwapTest, EmptyBlockOrUnknownOptionDoesNothing) {
         DistinctSet(10);
         const std::vector<TSortElement> start = CurrentSet();
         Choose(option, fast);
-        gCallsMade = 0;
-        gAbortAtCall = 0;
-        gTraceHook = AbortAtCall;
+        recorder.Start();
         BlockSwap(Word(row.first), Word(row.mid), Word(row.last));
-        gTraceHook = nullptr;
+        recorder.Stop();
         EXPECT_TRUE(SameElements(start)) << row.name << ", option " << option;
-        EXPECT_EQ(gCallsMade, 0) << row.name << ", option " << option;
+        EXPECT_EQ(recorder.Count(), 0) << row.name << ", option " << option;
       }
   for (int option : {-1, kOptionCount}) {
     DistinctSet(10);
@@ -366,18 +348,16 @@ TEST_F(BlockSwapTest, ReverseRange) {
   for (const Row& row : kRows) {
     DistinctSet(6);
     const std::vector<TSortElement> start = CurrentSet();
+    recorder.Start();
     AbortRequested = row.aborted;
-    gCallsMade = 0;
-    gAbortAtCall = 0;
-    gTraceHook = AbortAtCall;
     ReverseRange(row.first, row.last, row.drawn);
-    gTraceHook = nullptr;
+    recorder.Stop();
     EXPECT_EQ(Keys(), row.keys) << row.name;
     EXPECT_EQ(StartPositions(), row.startPositions) << row.name;
     EXPECT_EQ(SwapCount, row.swaps) << row.name;
     EXPECT_EQ(MoveCount + CompareCount, 0) << row.name;
     if (!row.drawn) {
-      EXPECT_EQ(gCallsMade, 0) << row.name;
+      EXPECT_EQ(recorder.Count(), 0) << row.name;
       for (int i = 0; i < 6; ++i) EXPECT_EQ(Elements[i].Color, start[i].Color) << row.name;
     }
   }

@@ -11,7 +11,6 @@
 #include "engine/controls.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "engine/trace.h"
 #include "panel/catalogue_rules.h"
 #include "run/dispatch.h"
 #include "run/run_driver.h"
@@ -37,19 +36,15 @@ std::vector<StartSetCase> StartSets(int randomSize) {
   std::mt19937 gen(12345);
   std::vector<int> random(randomSize);
   for (int& k : random) k = 1 + int(gen() % 40);  // plenty of duplicates
-  std::vector<int> sorted(50), reversed(50);
-  for (int i = 0; i < 50; ++i) {
-    sorted[i] = i + 1;
-    reversed[i] = 50 - i;
-  }
+  constexpr int kOrderedSize = 50;
   return {
       {"two", {2, 1}},
       {"two equal", {1, 1}},
       {"three", {3, 1, 2}},
       {"three reversed", {3, 2, 1}},
       {"duplicates", {2, 1, 2, 1, 3, 2, 1, 3}},
-      {"sorted", sorted},
-      {"reversed", reversed},
+      {"sorted", Ascending(kOrderedSize)},
+      {"reversed", Descending(kOrderedSize)},
       {"all equal", std::vector<int>(20, 7)},
       {"random", random},
   };
@@ -63,12 +58,6 @@ bool PromisesStability(const std::string& text) {
     if (!partOfInstabil) return true;
   }
   return false;
-}
-
-long long gCalls = 0;
-long long gAbortAt = 0;
-void CountAndAbort(TraceOp, int, int) {
-  if (++gCalls == gAbortAt) AbortRequested = true;
 }
 
 std::vector<TSortElement> gResult;
@@ -87,16 +76,15 @@ class CatalogueRunsTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  // Runs the entry on the keys; the result as the report saw it.
-  std::vector<TSortElement> Run(int entry, const std::vector<int>& keys, long long abortAt) {
+  // Runs the entry on the keys, aborting at call abortAt (0: never); the result as the
+  // report saw it. The calls are only counted, not kept.
+  std::vector<TSortElement> Run(int entry, const std::vector<int>& keys, long abortAt) {
     SetKeys(keys);
     ChooseCatalogueEntry(entry);
-    gCalls = 0;
-    gAbortAt = abortAt;
-    gTraceHook = &CountAndAbort;
+    recorder.Start({.AbortAtCall = abortAt, .KeepCalls = false});
     gResult.clear();
     EXPECT_TRUE(Button2Click());
-    gTraceHook = nullptr;
+    recorder.Stop();
     return gResult.empty() ? CurrentSet() : gResult;
   }
 };
@@ -117,7 +105,7 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
       SetKeys(c.keys);
       const std::vector<TSortElement> start = CurrentSet();
       const std::vector<TSortElement> result = Run(entry, c.keys, 0);
-      const long long calls = gCalls;
+      const long calls = recorder.Count();
       const bool refused = RunRefused;
       SetKeys(c.keys);  // the fixture's view of the set for the checks below
       std::vector<int> keys;
@@ -138,7 +126,7 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
         }
       }
       for (int s = 0; s < kAbortSamples && calls > 0; ++s) {
-        const long long at = 1 + (s == 0 ? 0 : static_cast<long long>(pick() % std::uint64_t(calls)));
+        const long at = 1 + (s == 0 ? 0 : static_cast<long>(pick() % std::uint64_t(calls)));
         SCOPED_TRACE("aborted at call " + std::to_string(at));
         const std::vector<TSortElement> aborted = Run(entry, c.keys, at);
         std::copy(aborted.begin(), aborted.end(), Elements.begin());

@@ -3,15 +3,12 @@
 
 #include "sorts/exchange/exchange_sorts.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/controls.h"
-#include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/trace.h"
 #include "tests/test_support.h"
@@ -21,78 +18,8 @@ namespace {
 
 constexpr int kAllEntries[] = {36, 37, 38, 39, 40, 41, 42, 43, 45, 164, 212, 248};
 
-void RunEntry(int index) {
-  for (const EntryRunner& e : ExchangeSortEntries()) {
-    if (e.Index == index) {
-      e.Run();
-      return;
-    }
-  }
-  FAIL() << "no runner for entry " << index;
-}
+void RunEntry(int index) { RunEntryFrom(ExchangeSortEntries(), index); }
 
-// --- trace recording and abort at the K-th primitive call ---
-struct TracedCall {
-  TraceOp Op;
-  int A, B;
-  bool operator==(const TracedCall&) const = default;
-};
-std::vector<TracedCall> gCalls;
-long gAbortAtCall = 0;  // 0: never
-long gCallCount = 0;
-long gCallsAfterAbort = 0;
-
-void RecordCall(TraceOp op, int a, int b) {
-  ++gCallCount;
-  if (AbortRequested) ++gCallsAfterAbort;
-  gCalls.push_back({op, a, b});
-  if (gCallCount == gAbortAtCall) AbortRequested = true;
-}
-
-void StartRecording(long abortAtCall = 0) {
-  gCalls.clear();
-  gCallCount = 0;
-  gCallsAfterAbort = 0;
-  gAbortAtCall = abortAtCall;
-  AbortRequested = false;
-  gTraceHook = RecordCall;
-}
-
-long CallsOf(TraceOp op) {
-  return std::count_if(gCalls.begin(), gCalls.end(),
-                       [op](const TracedCall& c) { return c.Op == op; });
-}
-
-std::vector<std::pair<int, int>> VisibleComparisons() {
-  std::vector<std::pair<int, int>> pairs;
-  for (const TracedCall& c : gCalls)
-    if (c.Op == TraceOp::VisibleCompare) pairs.emplace_back(c.A, c.B);
-  return pairs;
-}
-
-// --- start sets ---
-std::vector<int> Ascending(int n) {
-  std::vector<int> k(n);
-  for (int i = 0; i < n; ++i) k[i] = i + 1;
-  return k;
-}
-std::vector<int> Descending(int n) {
-  std::vector<int> k = Ascending(n);
-  std::reverse(k.begin(), k.end());
-  return k;
-}
-std::vector<int> RandomKeys(int n, int maxKey, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<int> key(1, maxKey);
-  std::vector<int> k(n);
-  for (int& v : k) v = key(gen);
-  return k;
-}
-
-struct StartSet {
-  const char* Name;
-  std::vector<int> Keys;
-};
 const std::vector<StartSet>& SortCases() {
   static const std::vector<StartSet> cases = {
       {"two reversed", {2, 1}},
@@ -109,54 +36,19 @@ const std::vector<StartSet>& SortCases() {
   return cases;
 }
 
-// Equal neighbours of the sorted result stand in start order.
-bool EqualKeysInStartOrder() {
-  const std::vector<int> k = Keys(), p = StartPositions();
-  for (std::size_t i = 0; i + 1 < k.size(); ++i)
-    if (k[i] == k[i + 1] && p[i] > p[i + 1]) return false;
-  return true;
-}
-
 class ExchangeSortsTest : public EngineTest {
  protected:
-  // A fresh run on these keys: counters zero, no abort, the generator at its start.
-  void Start(const std::vector<int>& keys) {
-    SetKeys(keys);
-    ResetCounters();
-    AbortRequested = false;
-    ResetRandomToStartState();
-  }
-
-  // Plain comparisons, or the stable ones where the entry offers "stabil vergleichen".
-  void UseStableCompare(bool on) {
-    Ctl.CheckBox22.SetEnabled(on);
-    Ctl.CheckBox22.SetChecked(on);
-    StableCompare = on;
-  }
-
-  // Runs the entry once to count its calls, then again from the same start for every
-  // step-th call, aborting there.
+  // Aborts the entry at every step-th call. The step under way finishes (a shift and a
+  // write-back at most), and so does the circle sort's sortedness test, which runs to
+  // its end.
   void ExpectPermutationAfterEveryAbort(int entry, const std::vector<int>& keys, long step) {
-    Start(keys);
-    StartRecording();
-    RunEntry(entry);
-    const long total = gCallCount;
-    for (long k = 1; k <= total; k += step) {
-      SCOPED_TRACE("abort at call " + std::to_string(k) + " of " + std::to_string(total));
-      Start(keys);
-      const std::vector<TSortElement> start = CurrentSet();
-      StartRecording(k);
-      RunEntry(entry);
-      gTraceHook = nullptr;
-      ASSERT_TRUE(IsPermutationOf(start));
-      // The step under way finishes (a shift and a write-back at most), and so does
-      // the circle sort's sortedness test, which runs to its end.
-      constexpr long kCallsToFinishAStep = 3;
-      const bool circleSort = entry >= 41 && entry <= 43;
-      const long sortednessTest = circleSort ? long(keys.size()) - 1 : 0;
-      EXPECT_LE(gCallsAfterAbort, kCallsToFinishAStep + sortednessTest);
-    }
-    AbortRequested = false;
+    constexpr long kCallsToFinishAStep = 3;
+    const bool circleSort = entry >= 41 && entry <= 43;
+    const long sortednessTest = circleSort ? long(keys.size()) - 1 : 0;
+    AbortAtEveryCall([&] { StartRun(keys); }, [&] { RunEntry(entry); }, {.Step = step},
+                     [&](const CallRecorder& calls) {
+                       EXPECT_LE(calls.CallsAfterAbort(), kCallsToFinishAStep + sortednessTest);
+                     });
   }
 };
 
@@ -166,7 +58,7 @@ TEST_F(ExchangeSortsTest, EveryEntrySortsAndKeepsWholeElements) {
       for (const StartSet& set : SortCases()) {
         SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
                      (optionalSwapping ? ", option. tauschen" : ""));
-        Start(set.Keys);
+        StartRun(set.Keys);
         Ctl.CheckBox17.SetChecked(optionalSwapping);
         const std::vector<TSortElement> start = CurrentSet();
         RunEntry(entry);
@@ -193,7 +85,7 @@ TEST_F(ExchangeSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
       for (const StartSet& set : sets) {
         SCOPED_TRACE("entry " + std::to_string(row.Entry) + ", " + set.Name +
                      (stable ? ", stabil vergleichen" : ""));
-        Start(set.Keys);
+        StartRun(set.Keys);
         UseStableCompare(stable);
         RunEntry(row.Entry);
         EXPECT_TRUE(KeysSorted());
@@ -234,10 +126,10 @@ TEST_F(ExchangeSortsTest, FiguresOfTheAlgorithms) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    Start(row.Keys);
-    StartRecording();
+    StartRun(row.Keys);
+    recorder.Start();
     RunEntry(row.Entry);
-    gTraceHook = nullptr;
+    recorder.Stop();
     EXPECT_TRUE(KeysSorted());
     if (row.Comparisons != kAny) {
       EXPECT_EQ(CompareCount, row.Comparisons);
@@ -245,30 +137,30 @@ TEST_F(ExchangeSortsTest, FiguresOfTheAlgorithms) {
     if (row.Swaps != kAny) {
       EXPECT_EQ(SwapCount, row.Swaps);
     }
-    EXPECT_EQ(CallsOf(TraceOp::Read), row.Reads);
-    EXPECT_EQ(CallsOf(TraceOp::Write), row.Writes);
+    EXPECT_EQ(recorder.CountOf(TraceOp::Read), row.Reads);
+    EXPECT_EQ(recorder.CountOf(TraceOp::Write), row.Writes);
   }
 }
 
 TEST_F(ExchangeSortsTest, CircleSortOnThreeComparesOuterPairMiddleThenLeftHalf) {
-  Start({1, 2, 3});
+  StartRun({1, 2, 3});
   UseStableCompare(true);  // the stable comparison is visible, so the trace names the pair
-  StartRecording();
+  recorder.Start();
   RunEntry(41);
   const std::vector<std::pair<int, int>> expected = {
       {0, 2}, {1, 2}, {0, 1},  // circle pass, middle element, left half
       {0, 1}, {1, 2}};         // the sortedness test
-  EXPECT_EQ(VisibleComparisons(), expected);
+  EXPECT_EQ(recorder.VisibleComparisons(), expected);
 }
 
 TEST_F(ExchangeSortsTest, RandomCircleSortFollowsNeitherFixedOrder) {
   const std::vector<int> keys = RandomKeys(32, 100, 4);
   std::vector<TracedCall> traces[3];
   for (int k = 0; k < 3; ++k) {
-    Start(keys);
-    StartRecording();
+    StartRun(keys);
+    recorder.Start();
     RunEntry(41 + k);
-    traces[k] = gCalls;
+    traces[k] = recorder.Calls();
     EXPECT_TRUE(KeysSorted());
   }
   EXPECT_NE(traces[2], traces[0]);
@@ -282,7 +174,7 @@ TEST_F(ExchangeSortsTest, CircleSortWithLokalEndsStable) {
   for (int entry : {41, 42, 43}) {
     for (const StartSet& set : sets) {
       SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name);
-      Start(set.Keys);
+      StartRun(set.Keys);
       Ctl.CheckBox20.SetChecked(true);
       RunEntry(entry);
       EXPECT_TRUE(KeysSorted());
@@ -290,7 +182,7 @@ TEST_F(ExchangeSortsTest, CircleSortWithLokalEndsStable) {
     }
   }
   // Without it the outer pair of 2, 2, 1 carries the first 2 past the second.
-  Start({2, 2, 1});
+  StartRun({2, 2, 1});
   Ctl.CheckBox20.SetChecked(false);
   RunEntry(41);
   EXPECT_EQ(StartPositions(), (std::vector<int>{2, 1, 0}));
@@ -311,9 +203,9 @@ TEST_F(ExchangeSortsTest, CarriedElementIsPutBackOnAbort) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    Start(row.Keys);
+    StartRun(row.Keys);
     const std::vector<TSortElement> start = CurrentSet();
-    StartRecording(row.AbortAtCall);
+    recorder.Start(row.AbortAtCall);
     RunEntry(row.Entry);
     EXPECT_EQ(Keys(), row.Expected);
     EXPECT_TRUE(IsPermutationOf(start));

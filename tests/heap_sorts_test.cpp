@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,82 +26,15 @@ constexpr int kAllEntries[] = {52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 63};
 // "bedingt stabil": stable when "stabil vergleichen" is on.
 constexpr int kConditionallyStable[] = {53, 55, 56, 58, 60, 61, 63};
 
-void RunEntry(int index) {
-  for (const EntryRunner& e : HeapSortEntries()) {
-    if (e.Index == index) {
-      e.Run();
-      return;
-    }
-  }
-  FAIL() << "no runner for entry " << index;
-}
+void RunEntry(int index) { RunEntryFrom(HeapSortEntries(), index); }
 
-// --- trace recording and abort at the K-th primitive call ---
-struct TracedCall {
-  TraceOp Op;
-  int A, B;
-};
-std::vector<TracedCall> gCalls;
-long gAbortAtCall = 0;  // 0: never
-long gCallCount = 0;
-long gCallsAfterAbort = 0;
-
-void RecordCall(TraceOp op, int a, int b) {
-  ++gCallCount;
-  if (AbortRequested) ++gCallsAfterAbort;
-  gCalls.push_back({op, a, b});
-  if (gCallCount == gAbortAtCall) AbortRequested = true;
-}
-
-void StartRecording(long abortAtCall = 0) {
-  gCalls.clear();
-  gCallCount = 0;
-  gCallsAfterAbort = 0;
-  gAbortAtCall = abortAtCall;
-  AbortRequested = false;
-  gTraceHook = RecordCall;
-}
-
-long CallsOf(TraceOp op) {
-  return std::count_if(gCalls.begin(), gCalls.end(),
-                       [op](const TracedCall& c) { return c.Op == op; });
-}
-
-std::vector<std::pair<int, int>> CallsOfKind(TraceOp op) {
-  std::vector<std::pair<int, int>> pairs;
-  for (const TracedCall& c : gCalls)
-    if (c.Op == op) pairs.emplace_back(c.A, c.B);
-  return pairs;
-}
-
-// --- start sets ---
-std::vector<int> Ascending(int n) {
-  std::vector<int> k(n);
-  for (int i = 0; i < n; ++i) k[i] = i + 1;
-  return k;
-}
+// Keys 0..n-1: the start positions of n elements.
 std::vector<int> Identity(int n) {
   std::vector<int> k(n);
   std::iota(k.begin(), k.end(), 0);
   return k;
 }
-std::vector<int> Descending(int n) {
-  std::vector<int> k = Ascending(n);
-  std::reverse(k.begin(), k.end());
-  return k;
-}
-std::vector<int> RandomKeys(int n, int maxKey, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<int> key(1, maxKey);
-  std::vector<int> k(n);
-  for (int& v : k) v = key(gen);
-  return k;
-}
 
-struct StartSet {
-  const char* Name;
-  std::vector<int> Keys;
-};
 const std::vector<StartSet>& SortCases() {
   static const std::vector<StartSet> cases = {
       {"two reversed", {2, 1}},
@@ -118,14 +50,6 @@ const std::vector<StartSet>& SortCases() {
       {"random 201", RandomKeys(201, 500, 2)},
   };
   return cases;
-}
-
-// Equal neighbours of the sorted result stand in start order.
-bool EqualKeysInStartOrder() {
-  const std::vector<int> k = Keys(), p = StartPositions();
-  for (std::size_t i = 0; i + 1 < k.size(); ++i)
-    if (k[i] == k[i + 1] && p[i] > p[i + 1]) return false;
-  return true;
 }
 
 // Keys of 0..last form a max-heap whose node c has the children 2c and 2c+1 and whose
@@ -156,41 +80,15 @@ bool IsMirroredMinHeapFrom(int lo) {
 
 class HeapSortsTest : public EngineTest {
  protected:
-  // A fresh run on these keys: counters zero, no abort.
-  void Start(const std::vector<int>& keys) {
-    SetKeys(keys);
-    ResetCounters();
-    AbortRequested = false;
-  }
-
-  // Plain comparisons, or the stable ones of "stabil vergleichen".
-  void UseStableCompare(bool on) {
-    Ctl.CheckBox22.SetEnabled(on);
-    Ctl.CheckBox22.SetChecked(on);
-    StableCompare = on;
-  }
-
-  // Runs the entry once to count its calls, then again from the same start for every
-  // step-th call, aborting there.
+  // Aborts the entry at every step-th call. The step under way finishes: a sift's
+  // write-back, an extraction's exchange through a record, or the rotation of a
+  // bottom-up path of up to log2 n levels.
   void ExpectPermutationAfterEveryAbort(int entry, const std::vector<int>& keys, long step) {
-    Start(keys);
-    StartRecording();
-    RunEntry(entry);
-    const long total = gCallCount;
-    // The step under way finishes: a sift's write-back, an extraction's exchange
-    // through a record, or the rotation of a bottom-up path of up to log2 n levels.
     const long callsToFinishAStep = 5 + Log2Floor(Word(keys.size()));
-    for (long k = 1; k <= total; k += step) {
-      SCOPED_TRACE("abort at call " + std::to_string(k) + " of " + std::to_string(total));
-      Start(keys);
-      const std::vector<TSortElement> start = CurrentSet();
-      StartRecording(k);
-      RunEntry(entry);
-      gTraceHook = nullptr;
-      ASSERT_TRUE(IsPermutationOf(start));
-      EXPECT_LE(gCallsAfterAbort, callsToFinishAStep);
-    }
-    AbortRequested = false;
+    AbortAtEveryCall([&] { StartRun(keys); }, [&] { RunEntry(entry); }, {.Step = step},
+                     [&](const CallRecorder& calls) {
+                       EXPECT_LE(calls.CallsAfterAbort(), callsToFinishAStep);
+                     });
   }
 };
 
@@ -202,7 +100,7 @@ TEST_F(HeapSortsTest, EveryEntrySortsAndKeepsWholeElements) {
           SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
                        (optionalSwapping ? ", option. tauschen" : "") +
                        (stable ? ", stabil vergleichen" : ""));
-          Start(set.Keys);
+          StartRun(set.Keys);
           UseStableCompare(stable);
           Ctl.CheckBox17.SetChecked(optionalSwapping);
           const std::vector<TSortElement> start = CurrentSet();
@@ -237,7 +135,7 @@ TEST_F(HeapSortsTest, ParameterisedEntriesSortWithEveryArityAndFactor) {
     for (bool stable : {false, true}) {
       for (const StartSet& set : SortCases()) {
         SCOPED_TRACE(std::string(row.Name) + ", " + set.Name + (stable ? ", stabil vergleichen" : ""));
-        Start(set.Keys);
+        StartRun(set.Keys);
         UseStableCompare(stable);
         params::HeapNSort = params::HeapFSort = row.Parameter;
         const std::vector<TSortElement> start = CurrentSet();
@@ -262,7 +160,7 @@ TEST_F(HeapSortsTest, ConditionallyStableEntriesAreStableWithStableComparison) {
       for (const StartSet& set : sets) {
         SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
                      (optionalSwapping ? ", option. tauschen" : ""));
-        Start(set.Keys);
+        StartRun(set.Keys);
         UseStableCompare(true);
         Ctl.CheckBox17.SetChecked(optionalSwapping);
         RunEntry(entry);
@@ -295,10 +193,10 @@ TEST_F(HeapSortsTest, FiguresOfTheAlgorithms) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    Start(row.Keys);
-    StartRecording();
+    StartRun(row.Keys);
+    recorder.Start();
     RunEntry(row.Entry);
-    gTraceHook = nullptr;
+    recorder.Stop();
     EXPECT_TRUE(KeysSorted());
     if (row.Comparisons != kAny) {
       EXPECT_EQ(CompareCount, row.Comparisons);
@@ -307,31 +205,31 @@ TEST_F(HeapSortsTest, FiguresOfTheAlgorithms) {
       EXPECT_EQ(SwapCount, row.Swaps);
     }
     if (row.Reads != kAny) {
-      EXPECT_EQ(CallsOf(TraceOp::Read), row.Reads);
+      EXPECT_EQ(recorder.CountOf(TraceOp::Read), row.Reads);
     }
     if (row.Writes != kAny) {
-      EXPECT_EQ(CallsOf(TraceOp::Write), row.Writes);
+      EXPECT_EQ(recorder.CountOf(TraceOp::Write), row.Writes);
     }
   }
 }
 
 TEST_F(HeapSortsTest, ExchangeToLeafTakesTheMaximumDownAndBackUp) {
-  Start({2, 1});
-  StartRecording();
+  StartRun({2, 1});
+  recorder.Start();
   RunEntry(54);
   const std::vector<std::pair<int, int>> swaps = {{0, 1}, {1, 0}, {0, 1}};
-  EXPECT_EQ(CallsOfKind(TraceOp::Swap), swaps);
+  EXPECT_EQ(recorder.PairsOf(TraceOp::Swap), swaps);
   EXPECT_EQ(Keys(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(HeapSortsTest, InverseHeapsortsLastStepRewritesTheLastElement) {
   const std::vector<int> keys = RandomKeys(40, 30, 6);
-  Start(keys);
-  StartRecording();
+  StartRun(keys);
+  recorder.Start();
   RunEntry(63);
-  ASSERT_GE(gCalls.size(), 2u);
-  const TracedCall& read = gCalls[gCalls.size() - 2];
-  const TracedCall& write = gCalls.back();
+  ASSERT_GE(recorder.Calls().size(), 2u);
+  const TracedCall& read = recorder.Calls()[recorder.Calls().size() - 2];
+  const TracedCall& write = recorder.Calls().back();
   EXPECT_EQ(read.Op, TraceOp::Read);
   EXPECT_EQ(read.A, 39);
   EXPECT_EQ(write.Op, TraceOp::Write);
@@ -347,19 +245,19 @@ TEST_F(HeapSortsTest, BottomUpHoleNeverReachesTheScratchSlots) {
   constexpr int kLeftoverKey = 1000000;
   for (const StartSet& set : sets) {
     SCOPED_TRACE(set.Name);
-    Start(set.Keys);
+    StartRun(set.Keys);
     const int n = ColumnCount();
     for (std::size_t i = std::size_t(n); i < Elements.size(); ++i) {
       Elements[i].Key = kLeftoverKey;
       Elements[i].StartPos = Word(i);
     }
     const std::vector<TSortElement> start = CurrentSet();
-    StartRecording();
+    recorder.Start();
     RunEntry(59);
-    gTraceHook = nullptr;
+    recorder.Stop();
     EXPECT_TRUE(KeysSorted());
     EXPECT_TRUE(IsPermutationOf(start));
-    for (const TracedCall& c : gCalls) {
+    for (const TracedCall& c : recorder.Calls()) {
       if (c.Op == TraceOp::VisibleCompare || c.Op == TraceOp::Swap || c.Op == TraceOp::Move) {
         EXPECT_LT(c.A, n);
         EXPECT_LT(c.B, n);
@@ -371,27 +269,27 @@ TEST_F(HeapSortsTest, BottomUpHoleNeverReachesTheScratchSlots) {
 TEST_F(HeapSortsTest, ShapeOfTheParameterisedHeaps) {
   const std::vector<int> keys = RandomKeys(60, 40, 8);
   // Arity 1 is a chain: a node's only child needs no choosing.
-  Start(keys);
+  StartRun(keys);
   params::HeapNSort = 1;
-  StartRecording();
+  recorder.Start();
   RunEntry(60);
-  EXPECT_EQ(CallsOf(TraceOp::VisibleCompare), 0);
+  EXPECT_EQ(recorder.CountOf(TraceOp::VisibleCompare), 0);
   EXPECT_TRUE(KeysSorted());
   // Arity at least n: every node below the root is a leaf, so every move leaves or
   // fills the root.
-  Start(keys);
+  StartRun(keys);
   params::HeapNSort = 60;
-  StartRecording();
+  recorder.Start();
   RunEntry(60);
-  for (const auto& [d, s] : CallsOfKind(TraceOp::Move)) EXPECT_TRUE(d == 0 || s == 0) << d << " " << s;
+  for (const auto& [d, s] : recorder.PairsOf(TraceOp::Move)) EXPECT_TRUE(d == 0 || s == 0) << d << " " << s;
   EXPECT_TRUE(KeysSorted());
   // Factor 1: each node's only child is the next element.
-  Start(keys);
+  StartRun(keys);
   params::HeapFSort = 1;
-  StartRecording();
+  recorder.Start();
   RunEntry(61);
-  EXPECT_EQ(CallsOf(TraceOp::VisibleCompare), 0);
-  for (const auto& [i, j] : CallsOfKind(TraceOp::Swap)) EXPECT_EQ(j, i + 1);
+  EXPECT_EQ(recorder.CountOf(TraceOp::VisibleCompare), 0);
+  for (const auto& [i, j] : recorder.PairsOf(TraceOp::Swap)) EXPECT_EQ(j, i + 1);
   EXPECT_TRUE(KeysSorted());
 }
 
@@ -411,7 +309,7 @@ TEST_F(HeapSortsTest, TooLargeArityEndsWithTheCarriedElementPutBack) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    Start(row.Keys);
+    StartRun(row.Keys);
     host.ClearRecords();
     params::HeapNSort = row.Arity;
     const std::vector<TSortElement> start = CurrentSet();
@@ -425,7 +323,7 @@ TEST_F(HeapSortsTest, TooLargeArityEndsWithTheCarriedElementPutBack) {
 TEST_F(HeapSortsTest, HeapFSortWithFactorAbove17RunsWith17) {
   ASSERT_TRUE(ApplyParameterText("Param_heapfsort", "25"));
   EXPECT_EQ(params::HeapFSort, 17);
-  Start(RandomKeys(200, 60, 9));
+  StartRun(RandomKeys(200, 60, 9));
   const std::vector<TSortElement> start = CurrentSet();
   RunEntry(61);
   EXPECT_TRUE(KeysSorted());
@@ -434,7 +332,7 @@ TEST_F(HeapSortsTest, HeapFSortWithFactorAbove17RunsWith17) {
 
 TEST_F(HeapSortsTest, HeapFSortChildPositionsPass16Bits) {
   // (k - s) * 17 passes 65535 here: held in 16 bits the sift wandered off and hung.
-  Start(RandomKeys(3900, 3900, 10));
+  StartRun(RandomKeys(3900, 3900, 10));
   params::HeapFSort = 17;
   const std::vector<TSortElement> start = CurrentSet();
   RunEntry(61);
@@ -466,19 +364,19 @@ TEST_F(HeapSortsTest, DrawingOffFormsDrawNothingAndStopAtTheirBound) {
   std::sort(ascending.begin(), ascending.end());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    Start(keys);
+    StartRun(keys);
     host.KeepPixels(true);
     host.RepaintProcessingWindow();
     std::vector<std::uint32_t> before;
     for (int x = 0; x < kSize; ++x)
       for (int y = 0; y < RowCount(); ++y) before.push_back(host.PixelBgr(x, y));
     host.ClearRecords();
-    StartRecording();
+    recorder.Start();
     if (row.Which == Routine::Heapsort)
       Heapsort52(Word(row.Bound), kNoDraw);
     else
       InverseHeapsort(Word(row.Bound), kNoDraw);
-    gTraceHook = nullptr;
+    recorder.Stop();
 
     std::vector<std::uint32_t> after;
     for (int x = 0; x < kSize; ++x)
@@ -486,8 +384,8 @@ TEST_F(HeapSortsTest, DrawingOffFormsDrawNothingAndStopAtTheirBound) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(host.PumpCalls, 0);
     // Only the reads of carried elements count as moves.
-    EXPECT_EQ(MoveCount, CallsOf(TraceOp::Read));
-    EXPECT_EQ(CallsOf(TraceOp::Write) + CallsOf(TraceOp::Move), 0);
+    EXPECT_EQ(MoveCount, recorder.CountOf(TraceOp::Read));
+    EXPECT_EQ(recorder.CountOf(TraceOp::Write) + recorder.CountOf(TraceOp::Move), 0);
 
     std::vector<int> result = Keys();
     for (int i = 0; i < row.SortedFront; ++i) EXPECT_EQ(result[i], ascending[i]) << i;

@@ -6,8 +6,6 @@
 #include "sorts/exchange/insertion_family.h"
 
 #include <algorithm>
-#include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -26,35 +24,9 @@ constexpr int kAllEntries[] = {64, 65, 66, 67, 68, 69, 70, 71, 73, 74, 128,
 constexpr int kStableEntries[] = {64, 65, 66, 67, 68, 69, 70, 71, 128};
 constexpr int kShellsorts[] = {221, 222, 223, 224, 225, 226};
 
-void RunEntry(int index) {
-  for (const EntryRunner& e : InsertionSortEntries()) {
-    if (e.Index == index) {
-      e.Run();
-      return;
-    }
-  }
-  FAIL() << "no runner for entry " << index;
-}
+void RunEntry(int index) { RunEntryFrom(InsertionSortEntries(), index); }
 
-// --- trace: counting calls, aborting at the K-th, noting each pass's first read ---
-long gAbortAtCall = 0;  // 0: never
-long gCallCount = 0;
-long gCallsAfterAbort = 0;
-
-void RecordCall(TraceOp, int, int) {
-  ++gCallCount;
-  if (AbortRequested) ++gCallsAfterAbort;
-  if (gCallCount == gAbortAtCall) AbortRequested = true;
-}
-
-void StartRecording(long abortAtCall = 0) {
-  gCallCount = 0;
-  gCallsAfterAbort = 0;
-  gAbortAtCall = abortAtCall;
-  AbortRequested = false;
-  gTraceHook = RecordCall;
-}
-
+// --- trace: noting each pass's first read ---
 // A gapped insertion pass reads i = h, h+1, ..., HI: each read not above the one before
 // starts a pass, and its position is the pass's gap.
 std::vector<int> gPassGaps;
@@ -65,29 +37,6 @@ void RecordPassGaps(TraceOp op, int a, int) {
   gLastRead = a;
 }
 
-// --- start sets ---
-std::vector<int> Ascending(int n) {
-  std::vector<int> k(n);
-  std::iota(k.begin(), k.end(), 1);
-  return k;
-}
-std::vector<int> Descending(int n) {
-  std::vector<int> k = Ascending(n);
-  std::reverse(k.begin(), k.end());
-  return k;
-}
-std::vector<int> RandomKeys(int n, int maxKey, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<int> key(1, maxKey);
-  std::vector<int> k(n);
-  for (int& v : k) v = key(gen);
-  return k;
-}
-
-struct StartSet {
-  std::string Name;
-  std::vector<int> Keys;
-};
 const std::vector<StartSet>& SortCases() {
   static const std::vector<StartSet> cases = {
       {"two reversed", {2, 1}},
@@ -107,13 +56,6 @@ const std::vector<StartSet>& SortCases() {
   return cases;
 }
 
-bool EqualKeysInStartOrder() {
-  const std::vector<int> k = Keys(), p = StartPositions();
-  for (std::size_t i = 0; i + 1 < k.size(); ++i)
-    if (k[i] == k[i + 1] && p[i] > p[i + 1]) return false;
-  return true;
-}
-
 std::string EntryName(int entry) { return "entry " + std::to_string(entry); }
 
 class InsertionSortsTest : public EngineTest {
@@ -121,40 +63,21 @@ class InsertionSortsTest : public EngineTest {
   // A fresh run on these keys: counters zero, no abort, "stabil vergleichen" enabled
   // only where the entry offers it (as the catalogue's rules leave it) and off.
   void Start(int entry, const std::vector<int>& keys) {
-    SetKeys(keys);
-    ResetCounters();
-    AbortRequested = false;
-    Ctl.CheckBox22.SetEnabled(HasFlag(Word(entry), kFlagStableCompare));
-    StableCompare = false;
+    StartRun(keys);
+    UseStableCompare(false, /*offered=*/HasFlag(Word(entry), kFlagStableCompare));
   }
 
-  void UseStableCompare() {
-    Ctl.CheckBox22.SetChecked(true);
-    StableCompare = true;
-  }
-
-  // Runs the entry once to count its calls, then again from the same start for every
-  // step-th call, aborting there.
+  // Aborts the entry at every step-th call. The step under way finishes (a double
+  // exchange step at most) and held elements go back; a merge of groups writes back
+  // the left groups it still holds.
   void ExpectPermutationAfterEveryAbort(int entry, const std::vector<int>& keys, long step) {
-    Start(entry, keys);
-    StartRecording();
-    RunEntry(entry);
-    const long total = gCallCount;
-    for (long k = 1; k <= total; k += step) {
-      SCOPED_TRACE("abort at call " + std::to_string(k) + " of " + std::to_string(total));
-      Start(entry, keys);
-      const std::vector<TSortElement> start = CurrentSet();
-      StartRecording(k);
-      RunEntry(entry);
-      gTraceHook = nullptr;
-      ASSERT_TRUE(IsPermutationOf(start));
-      // The step under way finishes (a double exchange step at most) and held
-      // elements go back; a merge of groups writes back the left groups it still holds.
-      constexpr long kCallsToFinishAStep = 3;
-      const bool mergesGroups = entry == 73 || entry == 74;
-      EXPECT_LE(gCallsAfterAbort, mergesGroups ? long(keys.size()) : kCallsToFinishAStep);
-    }
-    AbortRequested = false;
+    constexpr long kCallsToFinishAStep = 3;
+    const bool mergesGroups = entry == 73 || entry == 74;
+    const long mayFollow = mergesGroups ? long(keys.size()) : kCallsToFinishAStep;
+    AbortAtEveryCall([&] { Start(entry, keys); }, [&] { RunEntry(entry); }, {.Step = step},
+                     [&](const CallRecorder& calls) {
+                       EXPECT_LE(calls.CallsAfterAbort(), mayFollow);
+                     });
   }
 };
 
@@ -215,7 +138,7 @@ TEST_F(InsertionSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
       for (const StartSet& set : sets) {
         SCOPED_TRACE(EntryName(entry) + ", " + set.Name + (stable ? ", stabil vergleichen" : ""));
         Start(entry, set.Keys);
-        if (stable) UseStableCompare();
+        if (stable) UseStableCompare(true);
         RunEntry(entry);
         EXPECT_TRUE(KeysSorted());
         EXPECT_TRUE(EqualKeysInStartOrder());
@@ -409,9 +332,9 @@ TEST_F(InsertionSortsTest, HeldElementsArePutBackOnAbort) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     Start(row.Entry, row.Keys);
-    StartRecording(row.AbortAtCall);
+    recorder.Start(row.AbortAtCall);
     RunEntry(row.Entry);
-    gTraceHook = nullptr;
+    recorder.Stop();
     EXPECT_EQ(Keys(), row.Expected);
   }
 }

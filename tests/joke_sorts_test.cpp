@@ -4,15 +4,12 @@
 #include "sorts/exchange/joke_family.h"
 
 #include <algorithm>
-#include <numeric>
-#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/controls.h"
-#include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/trace.h"
 #include "tests/test_support.h"
@@ -20,75 +17,9 @@
 namespace ord::testing {
 namespace {
 
-void RunEntry(int index) {
-  for (const EntryRunner& e : JokeSortEntries()) {
-    if (e.Index == index) {
-      e.Run();
-      return;
-    }
-  }
-  FAIL() << "no runner for entry " << index;
-}
-
-// --- trace recording and abort at the K-th primitive call ---
-struct TracedCall {
-  TraceOp Op;
-  int A, B;
-};
-std::vector<TracedCall> gCalls;
-long gAbortAtCall = 0;  // 0: never
-long gCallCount = 0;
-long gCallsAfterAbort = 0;
-
-void RecordCall(TraceOp op, int a, int b) {
-  ++gCallCount;
-  if (AbortRequested) ++gCallsAfterAbort;
-  gCalls.push_back({op, a, b});
-  if (gCallCount == gAbortAtCall) AbortRequested = true;
-}
-
-void StartRecording(long abortAtCall = 0) {
-  gCalls.clear();
-  gCallCount = 0;
-  gCallsAfterAbort = 0;
-  gAbortAtCall = abortAtCall;
-  AbortRequested = false;
-  gTraceHook = RecordCall;
-}
-
-using Pairs = std::vector<std::pair<int, int>>;
-Pairs PairsOf(TraceOp op) {
-  Pairs pairs;
-  for (const TracedCall& c : gCalls)
-    if (c.Op == op) pairs.emplace_back(c.A, c.B);
-  return pairs;
-}
-
-// --- start sets ---
-std::vector<int> Ascending(int n) {
-  std::vector<int> k(n);
-  std::iota(k.begin(), k.end(), 1);
-  return k;
-}
-std::vector<int> Descending(int n) {
-  std::vector<int> k = Ascending(n);
-  std::reverse(k.begin(), k.end());
-  return k;
-}
-std::vector<int> RandomKeys(int n, int maxKey, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<int> key(1, maxKey);
-  std::vector<int> k(n);
-  for (int& v : k) v = key(gen);
-  return k;
-}
+void RunEntry(int index) { RunEntryFrom(JokeSortEntries(), index); }
 
 constexpr long kAnyFigure = -1;
-
-struct StartSet {
-  const char* Name;
-  std::vector<int> Keys;
-};
 
 // Start sets of every shape at the size an entry can afford.
 std::vector<StartSet> SortCases(int size) {
@@ -120,61 +51,27 @@ constexpr EntrySize kEntrySizes[] = {
     {254, 60, true},   {255, 60, true},
 };
 
-bool EqualKeysInStartOrder() {
-  const std::vector<int> k = Keys(), p = StartPositions();
-  for (std::size_t i = 0; i + 1 < k.size(); ++i)
-    if (k[i] == k[i + 1] && p[i] > p[i + 1]) return false;
-  return true;
-}
-
 class JokeSortsTest : public EngineTest {
  protected:
-  // A fresh run on these keys: counters zero, no abort, the generator at its start.
-  void Start(const std::vector<int>& keys) {
-    SetKeys(keys);
-    ResetCounters();
-    AbortRequested = false;
-    ResetRandomToStartState();
-  }
-
-  // Plain comparisons, or the stable ones of the entries that offer "stabil vergleichen".
-  void UseStableCompare(bool on) {
-    Ctl.CheckBox22.SetEnabled(on);
-    Ctl.CheckBox22.SetChecked(on);
-    StableCompare = on;
-  }
-
   // Runs the entry on the keys and returns the exchanges it made, in order.
   Pairs SwapsOf(int entry, const std::vector<int>& keys) {
-    Start(keys);
-    StartRecording();
+    StartRun(keys);
+    recorder.Start();
     RunEntry(entry);
-    gTraceHook = nullptr;
-    return PairsOf(TraceOp::Swap);
+    recorder.Stop();
+    return recorder.PairsOf(TraceOp::Swap);
   }
 
-  // Runs the entry once to count its calls, then again from the same start for every
-  // call, aborting there. The step under way may finish, and a test of sortedness under
-  // way runs to its end; swirl sort finishes the pass's writes.
+  // Aborts the entry at every call. The step under way may finish, and a test of
+  // sortedness under way runs to its end; swirl sort finishes the pass's writes.
   void ExpectPermutationAfterEveryAbort(int entry, const std::vector<int>& keys) {
-    Start(keys);
-    StartRecording();
-    RunEntry(entry);
-    const long total = gCallCount;
     const long n = long(keys.size());
     constexpr long kCallsToFinishAStep = 8;
     const long mayFollow = entry == 249 ? 3 * n : n + kCallsToFinishAStep;
-    for (long k = 1; k <= total; ++k) {
-      SCOPED_TRACE("abort at call " + std::to_string(k) + " of " + std::to_string(total));
-      Start(keys);
-      const std::vector<TSortElement> start = CurrentSet();
-      StartRecording(k);
-      RunEntry(entry);
-      gTraceHook = nullptr;
-      ASSERT_TRUE(IsPermutationOf(start));
-      EXPECT_LE(gCallsAfterAbort, mayFollow);
-    }
-    AbortRequested = false;
+    AbortAtEveryCall([&] { StartRun(keys); }, [&] { RunEntry(entry); }, {},
+                     [&](const CallRecorder& calls) {
+                       EXPECT_LE(calls.CallsAfterAbort(), mayFollow);
+                     });
   }
 };
 
@@ -184,7 +81,7 @@ TEST_F(JokeSortsTest, EveryEntrySortsAndKeepsWholeElements) {
       for (const StartSet& set : SortCases(e.Size)) {
         SCOPED_TRACE("entry " + std::to_string(e.Entry) + ", " + set.Name +
                      (optionalSwapping ? ", option. tauschen" : ""));
-        Start(set.Keys);
+        StartRun(set.Keys);
         Ctl.CheckBox17.SetChecked(optionalSwapping);
         const std::vector<TSortElement> start = CurrentSet();
         RunEntry(e.Entry);
@@ -212,7 +109,7 @@ TEST_F(JokeSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
       for (const StartSet& set : sets) {
         SCOPED_TRACE("entry " + std::to_string(row.Entry) + ", " + set.Name +
                      (stable ? ", stabil vergleichen" : ""));
-        Start(set.Keys);
+        StartRun(set.Keys);
         UseStableCompare(stable);
         RunEntry(row.Entry);
         EXPECT_TRUE(KeysSorted());
@@ -260,7 +157,7 @@ TEST_F(JokeSortsTest, FiguresOfTheAlgorithms) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    Start(row.Keys);
+    StartRun(row.Keys);
     RunEntry(row.Entry);
     EXPECT_TRUE(KeysSorted());
     EXPECT_EQ(LoopCount, std::uint32_t(row.Loops));
@@ -300,12 +197,12 @@ TEST_F(JokeSortsTest, OrderOfExchangesAndComparisons) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    Start(row.Keys);
+    StartRun(row.Keys);
     UseStableCompare(true);
-    StartRecording();
+    recorder.Start();
     RunEntry(row.Entry);
-    gTraceHook = nullptr;
-    EXPECT_EQ(PairsOf(row.Op), row.Expected);
+    recorder.Stop();
+    EXPECT_EQ(recorder.PairsOf(row.Op), row.Expected);
   }
 }
 
@@ -355,11 +252,11 @@ TEST_F(JokeSortsTest, OptionalSwappingLeavesTheBlindExchangesAlone) {
 TEST_F(JokeSortsTest, SwirlSortFinishesThePassWhenAbortedAmongItsWrites) {
   // calls: four comparisons, the read of the 1, the read of the 2, then its write
   constexpr long kFirstWrite = 7;
-  Start({2, 3, 4, 5, 1});
+  StartRun({2, 3, 4, 5, 1});
   const std::vector<TSortElement> start = CurrentSet();
-  StartRecording(kFirstWrite);
+  recorder.Start(kFirstWrite);
   RunEntry(249);
-  gTraceHook = nullptr;
+  recorder.Stop();
   EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(IsPermutationOf(start));
   EXPECT_EQ(CompareCount, 4);  // no second pass

@@ -63,9 +63,7 @@ TEST_F(RangeQuicksortTest, AllModesSortAndEqualKeysAreNotExchanged) {
 }
 
 TEST_F(RangeQuicksortTest, StepLimitStopsEarlyAndNoLimitSortsTheLargestSet) {
-  std::vector<int> reversed(300);
-  for (int i = 0; i < 300; ++i) reversed[i] = 300 - i;
-  SetKeys(reversed);
+  SetKeys(Descending(300));
   QuicksortRange(0, 299, QuicksortMode::SmallerFirst, kSilent, 3);
   EXPECT_FALSE(KeysSorted());
 

@@ -5,7 +5,6 @@
 
 #include "engine/controls.h"
 #include "engine/run_state.h"
-#include "engine/trace.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -164,26 +163,15 @@ TEST_F(ReportTest, ForceGlobalStabilityOrdersRunsOfEqualKeys) {
   }
 }
 
-long long gCalls = 0, gAbortAt = 0;
-void AbortAt(TraceOp, int, int) {
-  if (++gCalls == gAbortAt) AbortRequested = true;
-}
-
 TEST_F(ReportTest, AbortedStabilisingPassesLeaveAPermutation) {
   std::vector<int> keys(24);
   for (int i = 0; i < 24; ++i) keys[i] = 1 + i / 6;
-  for (gAbortAt = 1;; ++gAbortAt) {
-    SetKeys(keys);
-    std::reverse(Elements.begin(), Elements.begin() + 6);
-    const auto start = CurrentSet();
-    AbortRequested = false;
-    gCalls = 0;
-    gTraceHook = &AbortAt;
-    ForceGlobalStability(0, 23);
-    gTraceHook = nullptr;
-    ASSERT_TRUE(IsPermutationOf(start)) << "abort at " << gAbortAt;
-    if (gCalls < gAbortAt) break;
-  }
+  AbortAtEveryCall(
+      [&] {
+        SetKeys(keys);
+        std::reverse(Elements.begin(), Elements.begin() + 6);
+      },
+      [] { ForceGlobalStability(0, 23); });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "sorts/exchange/selection_family.h"
 
 #include <algorithm>
-#include <numeric>
 #include <random>
 #include <string>
 #include <utility>
@@ -26,49 +25,7 @@ constexpr int kSimplifiedPlasel = 176;
 constexpr int kCycleSort = 47;
 constexpr int kRotatingPancake = 167;
 
-void RunEntry(int index) {
-  for (const EntryRunner& e : SelectionSortEntries()) {
-    if (e.Index == index) {
-      e.Run();
-      return;
-    }
-  }
-  FAIL() << "no runner for entry " << index;
-}
-
-// --- trace recording, abort at the K-th primitive call, and a guard against runaways ---
-struct TracedCall {
-  TraceOp Op;
-  int A, B;
-};
-std::vector<TracedCall> gCalls;
-long gAbortAtCall = 0;  // 0: never
-long gCallLimit = 0;    // 0: none; beyond it the run is stopped and counted a runaway
-long gCallCount = 0;
-long gCallsAfterAbort = 0;
-bool gRanAway = false;
-
-void RecordCall(TraceOp op, int a, int b) {
-  ++gCallCount;
-  if (AbortRequested) ++gCallsAfterAbort;
-  gCalls.push_back({op, a, b});
-  if (gCallCount == gAbortAtCall) AbortRequested = true;
-  if (gCallLimit != 0 && gCallCount > gCallLimit) {
-    gRanAway = true;
-    AbortRequested = true;
-  }
-}
-
-void StartRecording(long abortAtCall = 0, long callLimit = 0) {
-  gCalls.clear();
-  gCallCount = 0;
-  gCallsAfterAbort = 0;
-  gAbortAtCall = abortAtCall;
-  gCallLimit = callLimit;
-  gRanAway = false;
-  AbortRequested = false;
-  gTraceHook = RecordCall;
-}
+void RunEntry(int index) { RunEntryFrom(SelectionSortEntries(), index); }
 
 // Far more calls than any of these quadratic sorts needs for n elements.
 long RunawayLimit(std::size_t n) {
@@ -77,41 +34,14 @@ long RunawayLimit(std::size_t n) {
   return kCallsPerPair * long(n) * long(n) + kSlack;
 }
 
-std::vector<std::pair<int, int>> VisibleComparisons() {
-  std::vector<std::pair<int, int>> pairs;
-  for (const TracedCall& c : gCalls)
-    if (c.Op == TraceOp::VisibleCompare) pairs.emplace_back(c.A, c.B);
-  return pairs;
-}
-
 // --- start sets ---
-std::vector<int> Ascending(int n) {
-  std::vector<int> k(n);
-  std::iota(k.begin(), k.end(), 1);
-  return k;
-}
-std::vector<int> Descending(int n) {
-  std::vector<int> k = Ascending(n);
-  std::reverse(k.begin(), k.end());
-  return k;
-}
-std::vector<int> RandomKeys(int n, int maxKey, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<int> key(1, maxKey);
-  std::vector<int> k(n);
-  for (int& v : k) v = key(gen);
-  return k;
-}
+// Keys 1..n in an order drawn from the seed.
 std::vector<int> RandomPermutation(int n, unsigned seed) {
   std::vector<int> k = Ascending(n);
   std::shuffle(k.begin(), k.end(), std::mt19937(seed));
   return k;
 }
 
-struct StartSet {
-  const char* Name;
-  std::vector<int> Keys;
-};
 const std::vector<StartSet>& SortCases() {
   static const std::vector<StartSet> cases = {
       {"two reversed", {2, 1}},
@@ -135,14 +65,6 @@ bool HasEqualKeys(std::vector<int> keys) {
   return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
-// Equal neighbours of the sorted result stand in start order.
-bool EqualKeysInStartOrder() {
-  const std::vector<int> k = Keys(), p = StartPositions();
-  for (std::size_t i = 0; i + 1 < k.size(); ++i)
-    if (k[i] == k[i + 1] && p[i] > p[i + 1]) return false;
-  return true;
-}
-
 std::string EntryName(int entry) { return "entry " + std::to_string(entry); }
 
 class SelectionSortsTest : public EngineTest {
@@ -150,56 +72,39 @@ class SelectionSortsTest : public EngineTest {
   // A fresh run on these keys: counters zero, no abort, no refusal. Entry 176 sorts
   // unsorted sets only under the last value distribution.
   void Start(const std::vector<int>& keys) {
-    SetKeys(keys);
-    ResetCounters();
-    AbortRequested = false;
+    StartRun(keys);
     RunRefused = false;
     host.Messages.clear();
-  }
-
-  void UseStableCompare(bool on) {
-    Ctl.CheckBox22.SetEnabled(on);
-    Ctl.CheckBox22.SetChecked(on);
-    StableCompare = on;
   }
 
   void UseNaturalNumbersOnce() { Ctl.ComboBox3.SetItemIndex(kNaturalNumbersOnce); }
 
   // Runs the entry under the runaway guard; false (and a failure) if it did not end.
   bool RunGuarded(int entry) {
-    StartRecording(0, RunawayLimit(Keys().size()));
+    recorder.Start({.CallLimit = RunawayLimit(Keys().size())});
     RunEntry(entry);
-    gTraceHook = nullptr;
-    EXPECT_FALSE(gRanAway) << "the run did not end";
-    return !gRanAway;
+    recorder.Stop();
+    EXPECT_FALSE(recorder.RanAway()) << "the run did not end";
+    return !recorder.RanAway();
   }
 
-  // Runs the entry once to count its calls, then again from the same start for every
-  // step-th call, aborting there.
+  // Aborts the entry at every step-th call, each run under the runaway guard.
   void ExpectPermutationAfterEveryAbort(int entry, const std::vector<int>& keys, long step) {
-    Start(keys);
-    if (!RunGuarded(entry)) return;
-    const long total = gCallCount;
-    for (long k = 1; k <= total; k += step) {
-      SCOPED_TRACE("abort at call " + std::to_string(k) + " of " + std::to_string(total));
-      Start(keys);
-      const std::vector<TSortElement> start = CurrentSet();
-      StartRecording(k);
-      RunEntry(entry);
-      gTraceHook = nullptr;
-      ASSERT_TRUE(IsPermutationOf(start));
-      if (entry == kCycleSort) {
-        EXPECT_TRUE(KeysSorted()) << "the cycle sort ignores the abort";
-      } else {
-        // The scan under way runs on (two tests per position in entry 210, a counter
-        // scan behind it in 175), and in 167 the rotation buffers and writes back its
-        // block as well.
-        constexpr long kCallsToFinishAStep = 3;
-        const long callsPerPosition = entry == kRotatingPancake ? 3 : 2;
-        EXPECT_LE(gCallsAfterAbort, callsPerPosition * long(keys.size()) + kCallsToFinishAStep);
-      }
-    }
-    AbortRequested = false;
+    // The scan under way runs on (two tests per position in entry 210, a counter scan
+    // behind it in 175), and in 167 the rotation buffers and writes back its block as
+    // well.
+    constexpr long kCallsToFinishAStep = 3;
+    const long callsPerPosition = entry == kRotatingPancake ? 3 : 2;
+    const long mayFollow = callsPerPosition * long(keys.size()) + kCallsToFinishAStep;
+    AbortAtEveryCall([&] { Start(keys); }, [&] { RunEntry(entry); },
+                     {.Step = step, .CallLimit = RunawayLimit(keys.size())},
+                     [&](const CallRecorder& calls) {
+                       if (entry == kCycleSort) {
+                         EXPECT_TRUE(KeysSorted()) << "the cycle sort ignores the abort";
+                       } else {
+                         EXPECT_LE(calls.CallsAfterAbort(), mayFollow);
+                       }
+                     });
   }
 };
 
@@ -302,10 +207,10 @@ TEST_F(SelectionSortsTest, ExchangeSelectionSortsComparePairsInTheirOrder) {
     SCOPED_TRACE(EntryName(row.Entry) + ", n = " + std::to_string(row.Count));
     Start(Ascending(row.Count));  // sorted: no exchange adds a comparison
     UseStableCompare(true);       // the stable comparison is visible, so the trace names the pair
-    StartRecording();
+    recorder.Start();
     RunEntry(row.Entry);
-    gTraceHook = nullptr;
-    EXPECT_EQ(VisibleComparisons(), row.Expected);
+    recorder.Stop();
+    EXPECT_EQ(recorder.VisibleComparisons(), row.Expected);
   }
 }
 
@@ -352,12 +257,12 @@ TEST_F(SelectionSortsTest, CycleSortWritesEachPositionAtMostOnce) {
   for (const StartSet& set : sets) {
     SCOPED_TRACE(set.Name);
     Start(set.Keys);
-    StartRecording();
+    recorder.Start();
     RunEntry(kCycleSort);
-    gTraceHook = nullptr;
+    recorder.Stop();
     EXPECT_TRUE(KeysSorted());
     std::vector<int> writes(set.Keys.size(), 0);
-    for (const TracedCall& c : gCalls)
+    for (const TracedCall& c : recorder.Calls())
       if (c.Op == TraceOp::Write) ++writes[c.A];
     EXPECT_LE(*std::max_element(writes.begin(), writes.end()), 1);
     EXPECT_EQ(SwapCount, 0);
@@ -444,9 +349,9 @@ TEST_F(SelectionSortsTest, RotatingPancakeSortPutsTheBlockBackOnAbort) {
     SCOPED_TRACE(row.Name);
     Start({3, 1, 2});
     const std::vector<TSortElement> start = CurrentSet();
-    StartRecording(row.AbortAtCall);
+    recorder.Start(row.AbortAtCall);
     RunEntry(167);
-    gTraceHook = nullptr;
+    recorder.Stop();
     EXPECT_EQ(Keys(), row.Expected);
     EXPECT_TRUE(IsPermutationOf(start));
   }

@@ -23,80 +23,17 @@ constexpr int kAllEntries[] = {62, 237, 238, 239, 240};
 // The entries whose catalogue flags enable "stabil vergleichen".
 bool OffersStableCompare(int entry) { return entry == 62 || entry == 238; }
 
-void RunEntry(int index) {
-  for (const EntryRunner& e : SmoothSortEntries()) {
-    if (e.Index == index) {
-      e.Run();
-      return;
-    }
-  }
-  FAIL() << "no runner for entry " << index;
-}
-
-// --- trace recording and abort at the K-th primitive call ---
-struct TracedCall {
-  TraceOp Op;
-  int A, B;
-  bool operator==(const TracedCall&) const = default;
-};
-std::vector<TracedCall> gCalls;
-long gAbortAtCall = 0;  // 0: never
-long gCallCount = 0;
-long gCallsAfterAbort = 0;
-
-void RecordCall(TraceOp op, int a, int b) {
-  ++gCallCount;
-  if (AbortRequested) ++gCallsAfterAbort;
-  gCalls.push_back({op, a, b});
-  if (gCallCount == gAbortAtCall) AbortRequested = true;
-}
-
-void StartRecording(long abortAtCall = 0) {
-  gCalls.clear();
-  gCallCount = 0;
-  gCallsAfterAbort = 0;
-  gAbortAtCall = abortAtCall;
-  AbortRequested = false;
-  gTraceHook = RecordCall;
-}
-
-long CallsOf(TraceOp op) {
-  return std::count_if(gCalls.begin(), gCalls.end(),
-                       [op](const TracedCall& c) { return c.Op == op; });
-}
+void RunEntry(int index) { RunEntryFrom(SmoothSortEntries(), index); }
 
 // The comparisons and exchanges of the trace, without the moves.
-std::vector<TracedCall> ComparisonsAndSwaps() {
+std::vector<TracedCall> ComparisonsAndSwaps(const CallRecorder& recorder) {
   std::vector<TracedCall> calls;
-  for (const TracedCall& c : gCalls)
+  for (const TracedCall& c : recorder.Calls())
     if (c.Op == TraceOp::VisibleCompare || c.Op == TraceOp::KeyCompare || c.Op == TraceOp::Swap)
       calls.push_back(c);
   return calls;
 }
 
-// --- start sets ---
-std::vector<int> Ascending(int n) {
-  std::vector<int> k(n);
-  for (int i = 0; i < n; ++i) k[i] = i + 1;
-  return k;
-}
-std::vector<int> Descending(int n) {
-  std::vector<int> k = Ascending(n);
-  std::reverse(k.begin(), k.end());
-  return k;
-}
-std::vector<int> RandomKeys(int n, int maxKey, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<int> key(1, maxKey);
-  std::vector<int> k(n);
-  for (int& v : k) v = key(gen);
-  return k;
-}
-
-struct StartSet {
-  std::string Name;
-  std::vector<int> Keys;
-};
 const std::vector<StartSet>& SortCases() {
   static const std::vector<StartSet> cases = {
       {"two reversed", {2, 1}},
@@ -117,49 +54,24 @@ const std::vector<StartSet>& SortCases() {
   return cases;
 }
 
-// Equal neighbours of the sorted result stand in start order.
-bool EqualKeysInStartOrder() {
-  const std::vector<int> k = Keys(), p = StartPositions();
-  for (std::size_t i = 0; i + 1 < k.size(); ++i)
-    if (k[i] == k[i + 1] && p[i] > p[i + 1]) return false;
-  return true;
-}
-
 class SmoothsortsTest : public EngineTest {
  protected:
   // A fresh run of the entry on these keys: counters zero, no abort, and
   // "stabil vergleichen" enabled as the catalogue does for the entry.
   void Start(int entry, const std::vector<int>& keys, bool stable = false) {
-    SetKeys(keys);
-    ResetCounters();
-    AbortRequested = false;
-    Ctl.CheckBox22.SetEnabled(OffersStableCompare(entry));
-    Ctl.CheckBox22.SetChecked(stable);
-    StableCompare = stable;
+    StartRun(keys);
+    UseStableCompare(stable, /*offered=*/OffersStableCompare(entry));
   }
 
-  // Runs the entry once to count its calls, then again from the same start for every
-  // step-th call, aborting there.
+  // Aborts the entry at every step-th call. The step under way finishes: a smoothsort
+  // step sinks one root through the trees, a heap-list sift ends at its next exchange.
   void ExpectPermutationAfterEveryAbort(int entry, const std::vector<int>& keys, long step,
                                         bool stable) {
-    Start(entry, keys, stable);
-    StartRecording();
-    RunEntry(entry);
-    const long total = gCallCount;
-    for (long k = 1; k <= total; k += step) {
-      SCOPED_TRACE("abort at call " + std::to_string(k) + " of " + std::to_string(total));
-      Start(entry, keys, stable);
-      const std::vector<TSortElement> start = CurrentSet();
-      StartRecording(k);
-      RunEntry(entry);
-      gTraceHook = nullptr;
-      ASSERT_TRUE(IsPermutationOf(start));
-      // The step under way finishes: a smoothsort step sinks one root through the
-      // trees, a heap-list sift ends at its next exchange.
-      constexpr long kCallsToFinishAStep = 100;
-      EXPECT_LE(gCallsAfterAbort, kCallsToFinishAStep);
-    }
-    AbortRequested = false;
+    constexpr long kCallsToFinishAStep = 100;
+    AbortAtEveryCall([&] { Start(entry, keys, stable); }, [&] { RunEntry(entry); },
+                     {.Step = step}, [&](const CallRecorder& calls) {
+                       EXPECT_LE(calls.CallsAfterAbort(), kCallsToFinishAStep);
+                     });
   }
 };
 
@@ -247,17 +159,17 @@ TEST_F(SmoothsortsTest, FiguresOfTheAlgorithms) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     Start(row.Entry, row.Keys);
-    StartRecording();
+    recorder.Start();
     RunEntry(row.Entry);
-    gTraceHook = nullptr;
+    recorder.Stop();
     EXPECT_TRUE(KeysSorted());
     if (row.Comparisons >= 0) {
       EXPECT_EQ(CompareCount, row.Comparisons);
     }
     EXPECT_EQ(SwapCount, row.Swaps);
-    EXPECT_EQ(CallsOf(TraceOp::Read), row.Reads);
-    EXPECT_EQ(CallsOf(TraceOp::Move), row.Moves);
-    EXPECT_EQ(CallsOf(TraceOp::Write), row.Writes);
+    EXPECT_EQ(recorder.CountOf(TraceOp::Read), row.Reads);
+    EXPECT_EQ(recorder.CountOf(TraceOp::Move), row.Moves);
+    EXPECT_EQ(recorder.CountOf(TraceOp::Write), row.Writes);
   }
 }
 
@@ -269,10 +181,10 @@ TEST_F(SmoothsortsTest, AbortAtAnyCallLeavesAPermutation) {
   constexpr long kEveryCall = 1;
   constexpr long kLargeStep = 97;  // a prime, so the abort points fall on every kind of step
   Start(62, small);
-  StartRecording();
+  recorder.Start();
   RunEntry(62);
-  gTraceHook = nullptr;
-  ASSERT_GE(CallsOf(TraceOp::Move), 2) << "the small set must make the rotation walk";
+  recorder.Stop();
+  ASSERT_GE(recorder.CountOf(TraceOp::Move), 2) << "the small set must make the rotation walk";
   for (bool optionalSwapping : {false, true}) {
     for (int entry : kAllEntries) {
       for (bool stable : {false, true}) {
@@ -333,9 +245,9 @@ class SilentSmoothsortTest : public SmoothsortsTest {
   void RunSilent(const std::vector<int>& keys, Word stopAt) {
     Start(237, keys);
     host.PumpCalls = 0;
-    StartRecording();
+    recorder.Start();
     Smoothsort(Word(keys.size() - 1), stopAt, kNoDraw);
-    gTraceHook = nullptr;
+    recorder.Stop();
   }
 };
 
@@ -347,18 +259,18 @@ TEST_F(SilentSmoothsortTest, DrawsNothingAndCopiesOnlyKeys) {
   std::sort(sortedKeys.begin(), sortedKeys.end());
   EXPECT_EQ(Keys(), sortedKeys);
   EXPECT_EQ(host.PumpCalls, 0);
-  EXPECT_EQ(CallsOf(TraceOp::Move), 0);
-  EXPECT_EQ(CallsOf(TraceOp::Write), 0);
-  EXPECT_GT(CallsOf(TraceOp::Read), 0);
-  EXPECT_EQ(MoveCount, CallsOf(TraceOp::Read));  // only the fetch of a carried element
-  const std::vector<TracedCall> silent = ComparisonsAndSwaps();
+  EXPECT_EQ(recorder.CountOf(TraceOp::Move), 0);
+  EXPECT_EQ(recorder.CountOf(TraceOp::Write), 0);
+  EXPECT_GT(recorder.CountOf(TraceOp::Read), 0);
+  EXPECT_EQ(MoveCount, recorder.CountOf(TraceOp::Read));  // only the fetch of a carried element
+  const std::vector<TracedCall> silent = ComparisonsAndSwaps(recorder);
 
   // The entry makes the same comparisons and exchanges, drawn.
   Start(237, keys);
-  StartRecording();
+  recorder.Start();
   RunEntry(237);
-  gTraceHook = nullptr;
-  EXPECT_EQ(ComparisonsAndSwaps(), silent);
+  recorder.Stop();
+  EXPECT_EQ(ComparisonsAndSwaps(recorder), silent);
   EXPECT_GT(host.PumpCalls, 0);
 }
 
@@ -369,7 +281,7 @@ TEST_F(SilentSmoothsortTest, StopsAfterItsExtractionSteps) {
   std::vector<int> sortedKeys = keys;
   std::sort(sortedKeys.begin(), sortedKeys.end());
   RunSilent(keys, 2);
-  const std::vector<TracedCall> full = ComparisonsAndSwaps();
+  const std::vector<TracedCall> full = ComparisonsAndSwaps(recorder);
   struct Row {
     const char* Name;
     int StopAt;
@@ -388,7 +300,7 @@ TEST_F(SilentSmoothsortTest, StopsAfterItsExtractionSteps) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     RunSilent(keys, Word(row.StopAt));
-    const std::vector<TracedCall> bounded = ComparisonsAndSwaps();
+    const std::vector<TracedCall> bounded = ComparisonsAndSwaps(recorder);
     ASSERT_LE(bounded.size(), full.size());
     EXPECT_TRUE(std::equal(bounded.begin(), bounded.end(), full.begin()))
         << "a bounded run is the start of the full run";

@@ -1,0 +1,44 @@
+// DesktopProgram: the start-up order of the desktop program.
+
+#include "gui/desktop_program.h"
+
+#include "engine/notices.h"
+#include "engine/parameters.h"
+#include "engine/random.h"
+#include "engine/run_state.h"
+#include "gui/control_panel.h"
+#include "gui/processing_window.h"
+#include "gui/qt_host.h"
+#include "panel/panel_state.h"
+#include "run/run_driver.h"
+
+namespace ord {
+
+DesktopProgram::DesktopProgram() : host_(std::make_unique<QtHost>()) {
+  ResetRunState();
+  ResetRandomToStartState();
+  InitConstantTables();
+  Ctl.Reset(host_->ScreenWidth(), host_->ScreenHeight());
+  params::ResetToInitialValues();
+  ShowAgainPowerOfTwo = true;
+  ShowAgainBlackBars = true;
+  InitRunLayer();
+  panel_ = std::make_unique<PanelState>();
+  panel_->SetRunDriver([] { return Button2Click(); });
+}
+
+DesktopProgram::~DesktopProgram() {
+  form2_.reset();
+  form1_.reset();
+  panel_.reset();
+  host_.reset();
+}
+
+void DesktopProgram::Start(const std::filesystem::path& settingsPath) {
+  form1_ = std::make_unique<TForm1>(*panel_, *host_);
+  form1_->FormCreate(settingsPath);
+  form2_ = std::make_unique<TForm2>(*panel_, *host_);
+  form2_->FormCreate();
+}
+
+}  // namespace ord

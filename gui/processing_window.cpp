@@ -1,0 +1,238 @@
+// TForm2: layout, repaint from the array, and the input of the processing window.
+
+#include "gui/processing_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/controls.h"
+#include "engine/primitives.h"
+#include "engine/run_state.h"
+#include "engine/surface.h"
+#include "gui/control_panel.h"
+#include "gui/qt_host.h"
+#include "panel/panel_state.h"
+#include "startset/start_set.h"
+
+namespace ord {
+
+namespace {
+
+// How long the creation waits for the window system to show the window, so that the
+// frame it puts around it is known.
+constexpr int kExposeWaitMilliseconds = 500;
+constexpr int kExposePollMilliseconds = 10;
+// A character key outside ASCII is one of the "any other" keys.
+constexpr char kOtherCharacter = '#';
+
+const Qt::WindowFlags kBorderedFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+const Qt::WindowFlags kBorderlessFlags = Qt::Window | Qt::FramelessWindowHint;
+
+QRect ScreenRect() { return QGuiApplication::primaryScreen()->geometry(); }
+
+}  // namespace
+
+TForm2::TForm2(PanelState& panel, QtHost& host)
+    : QWidget(nullptr, kBorderedFlags), panel_(panel), host_(host) {
+  setWindowTitle(QString::fromUtf8(Ctl.Button2.DefaultCaption));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  host_.SetProcessingWindow(this);
+}
+
+TForm2::~TForm2() {
+  if (DrawSurface.Bits == pixels_.data() && !pixels_.empty()) DrawSurface.Detach();
+  host_.SetProcessingWindow(nullptr);
+}
+
+void TForm2::FormCreate() {
+  const QRect screen = ScreenRect();
+  setFixedSize(screen.size());
+  ResizeImage(screen.width(), screen.height());
+  move(screen.topLeft());
+  show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!(windowHandle() && windowHandle()->isExposed()) &&
+         waited.elapsed() < kExposeWaitMilliseconds)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposePollMilliseconds);
+  borderMargins_ = FrameMargins();
+  windowedMaxWidth_ = screen.width() - borderMargins_.left() - borderMargins_.right();
+  windowedMaxHeight_ = screen.height() - borderMargins_.top() - borderMargins_.bottom();
+  panel_.SetWindowedMaxSize(Word(std::clamp(windowedMaxWidth_, 0, kMaxElements)),
+                            Word(std::clamp(windowedMaxHeight_, 0, kMaxElements)));
+
+  BuildStartSet();
+  // With settings the stored place (where it is on the screen), otherwise the centre.
+  if (panel_.UseStoredProcessingWindowPosition()) {
+    MoveFrameTo(panel_.Positions().Form2Left, panel_.Positions().Form2Top);
+  } else if (!panel_.SettingsLoaded()) {
+    Centre();
+  }
+  setWindowTitle(QString::fromStdString(Ctl.Button2.CaptionValue));
+}
+
+QMargins TForm2::FrameMargins() const {
+  if (borderless_ || !windowHandle()) return {};
+  return windowHandle()->frameMargins();
+}
+
+QRect TForm2::FrameRect() const {
+  const QMargins m = borderless_ ? QMargins() : borderMargins_;
+  return geometry().marginsAdded(m);
+}
+
+bool TForm2::Centred() const {
+  const QRect screen = ScreenRect();
+  const QRect frame = FrameRect();
+  return (screen.width() - frame.width()) / 2 == frame.left() - screen.left() &&
+         (screen.height() - frame.height()) / 2 == frame.top() - screen.top();
+}
+
+void TForm2::MoveFrameTo(int left, int top) {
+  const QMargins m = borderless_ ? QMargins() : borderMargins_;
+  // The geometry of a widget is its client area; the frame stands around it.
+  setGeometry(left + m.left(), top + m.top(), width(), height());
+}
+
+void TForm2::Centre() {
+  const QRect screen = ScreenRect();
+  const QRect frame = FrameRect();
+  MoveFrameTo(screen.left() + (screen.width() - frame.width()) / 2,
+              screen.top() + (screen.height() - frame.height()) / 2);
+}
+
+void TForm2::SetBorderless(bool borderless) {
+  if (borderless == borderless_) return;
+  const QPoint place = pos();
+  borderless_ = borderless;
+  setWindowFlags(borderless ? kBorderlessFlags : kBorderedFlags);  // hides the window
+  move(place);
+}
+
+void TForm2::Layout(bool wasCentred) {
+  const int columns = ColumnCount();
+  const int rows = RowCount();
+  const QRect screen = ScreenRect();
+  // The window manager may tell its frame only after the window was first shown.
+  if (const QMargins known = FrameMargins(); !borderless_ && isVisible() && !known.isNull())
+    borderMargins_ = known;
+  const QMargins m = borderMargins_;
+  const bool tooBig = columns + m.left() + m.right() > screen.width() ||
+                      rows + m.top() + m.bottom() > screen.height();
+  int width = columns;
+  if (!tooBig) width = std::max(width, kMinProcessingWindowWidth - m.left() - m.right());
+  SetBorderless(tooBig);
+  setFixedSize(width, rows);
+  ResizeImage(width, rows);
+  RedrawColumns(0, width - 1);
+
+  const QRect frame = FrameRect();
+  const bool beyondScreen = frame.right() > screen.right() || frame.bottom() > screen.bottom();
+  if (tooBig || wasCentred || beyondScreen) Centre();
+  if (host_.Closing()) return;
+  ownUpdate_ = rect();
+  show();
+  update();
+  if (TForm1* panel = host_.ControlPanel(); panel && panel->isVisible()) {
+    panel->raise();
+    panel->activateWindow();
+  }
+}
+
+void TForm2::ResizeImage(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (image_.width() == width && image_.height() == height) return;
+  pixels_.assign(std::size_t(width) * std::size_t(height), BgrToRgb(BackgroundColor()));
+  image_ = QImage(reinterpret_cast<uchar*>(pixels_.data()), width, height,
+                  width * int(sizeof(std::uint32_t)), QImage::Format_RGB32);
+  DrawSurface.Bits = pixels_.data();
+  DrawSurface.Stride = width;
+  DrawSurface.Width = width;
+  DrawSurface.Height = height;
+  int lo = 0, hi = 0;
+  DrawSurface.TakeDirty(lo, hi);
+}
+
+void TForm2::RedrawColumns(int lo, int hi) {
+  if (pixels_.empty()) return;
+  const int width = image_.width();
+  const int rows = image_.height();
+  lo = std::max(lo, 0);
+  hi = std::min(hi, width - 1);
+  const std::uint32_t background = BgrToRgb(BackgroundColor());
+  const int columns = std::min<int>({ColumnCount(), int(Elements.size()), width});
+  for (int x = lo; x <= hi; ++x) {
+    int top = rows;  // first row of the line; rows: no line
+    std::uint32_t colour = background;
+    if (x < columns) {
+      top = rows - std::min(std::abs(Elements[x].Key), rows);
+      colour = BgrToRgb(ColumnColor(Word(x)));
+    }
+    std::uint32_t* p = pixels_.data() + x;
+    for (int y = 0; y < rows; ++y, p += width) *p = y < top ? background : colour;
+  }
+}
+
+void TForm2::RedrawFromArray() {
+  RedrawColumns(0, image_.width() - 1);
+  ownUpdate_ = rect();
+  update();
+}
+
+void TForm2::ShowColumns(int lo, int hi) {
+  const QRect columns(lo, 0, hi - lo + 1, height());
+  ownUpdate_ = ownUpdate_.united(columns);
+  update(columns);
+}
+
+void TForm2::paintEvent(QPaintEvent* event) {
+  const QRect area = event->rect();
+  if (!ownUpdate_.contains(area)) {
+    // Asked for by the window system: the picture comes from the array.
+    RedrawColumns(area.left(), area.right());
+    if (TForm1* panel = host_.ControlPanel(); panel && panel->isVisible()) panel->raise();
+  }
+  ownUpdate_ = QRect();
+  QPainter painter(this);
+  painter.drawImage(area.topLeft(), image_, area);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.isEmpty()) {  // not a character key
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const char16_t c = text.front().unicode();
+  panel_.KeyPressed(c < 128 ? char(c) : kOtherCharacter);
+}
+
+void TForm2::mousePressEvent(QMouseEvent*) { panel_.ProcessingWindowClick(); }
+
+void TForm2::mouseMoveEvent(QMouseEvent*) { panel_.ProcessingWindowMouseMove(); }
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (host_.Closing()) return;
+  AbortRequested = true;
+  if (TForm1* panel = host_.ControlPanel()) panel->close();
+}
+
+bool TForm2::focusNextPrevChild(bool) { return false; }
+
+}  // namespace ord

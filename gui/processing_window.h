@@ -1,0 +1,85 @@
+#pragma once
+// TForm2, the processing window: its client area shows element x as column x, drawn
+// by the primitives into an off-screen image (the engine's DrawSurface) that is copied
+// to the screen at the host's pace. During a run it is the user's input channel: keys
+// change the brake and the display options, a click or any other key aborts.
+
+#include <QImage>
+#include <QMargins>
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+#include <vector>
+
+namespace ord {
+
+class PanelState;
+class QtHost;
+
+// The processing window is never narrower than this, so its title stays usable.
+inline constexpr int kMinProcessingWindowWidth = 85;
+
+class TForm2 : public QWidget {
+  Q_OBJECT
+
+ public:
+  TForm2(PanelState& panel, QtHost& host);
+  ~TForm2() override;
+
+  // Creation: sized to the whole screen to record the windowed maxima, shown, the first
+  // start set built (which lays the window out), placed from the settings or centred,
+  // the caption of Button2 taken.
+  void FormCreate();
+
+  // --- for the host ---
+  // Layout step 1: the window (frame included) stands centred on the screen.
+  bool Centred() const;
+  // Layout steps 2..6 for ColumnCount x RowCount; the image is rebuilt from Elements.
+  void Layout(bool wasCentred);
+  // Redraws the whole image from Elements (Neuzeichnen_ausloesen) and shows it.
+  void RedrawFromArray();
+  // Asks for columns lo..hi of the image to be copied to the screen.
+  void ShowColumns(int lo, int hi);
+  // The client size recorded at creation with the window sized to the whole screen.
+  int WindowedMaxWidth() const { return windowedMaxWidth_; }
+  int WindowedMaxHeight() const { return windowedMaxHeight_; }
+  bool Borderless() const { return borderless_; }
+  // The size of the window with its frame, as the screen sees it.
+  QRect FrameRect() const;
+  const QImage& Image() const { return image_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // Tab is a key like any other here, not a move of the focus.
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  // The frame the window manager puts around the client area (zero without one).
+  QMargins FrameMargins() const;
+  // A new image of width x height, handed to the engine as its DrawSurface.
+  void ResizeImage(int width, int height);
+  // Draws columns lo..hi of the image from Elements on the background colour.
+  void RedrawColumns(int lo, int hi);
+  void SetBorderless(bool borderless);
+  void MoveFrameTo(int left, int top);
+  void Centre();
+  // The frame a bordered window has, learnt once it was shown.
+  QMargins borderMargins_;
+  PanelState& panel_;
+  QtHost& host_;
+  std::vector<std::uint32_t> pixels_;
+  QImage image_;
+  // The part of the window that was asked for by ShowColumns since the last paint; a
+  // paint of anything else comes from the window system and redraws from the array.
+  QRect ownUpdate_;
+  bool borderless_ = false;
+  int windowedMaxWidth_ = 0;
+  int windowedMaxHeight_ = 0;
+};
+
+}  // namespace ord

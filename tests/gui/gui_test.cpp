@@ -1,0 +1,275 @@
+// The Qt side bound to the engine: widgets reach PanelState and follow Ctl, the
+// processing window's keys work during a run, the host's dialogs, brake and layout.
+// Runs with QT_QPA_PLATFORM=offscreen (an 800 x 600 screen).
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "engine/controls.h"
+#include "engine/report.h"
+#include "engine/run_state.h"
+#include "gui/control_panel.h"
+#include "gui/desktop_program.h"
+#include "gui/processing_window.h"
+#include "gui/qt_host.h"
+#include "panel/help_texts.h"
+#include "panel/panel_state.h"
+
+using namespace ord;
+
+namespace {
+
+constexpr int kBubbleSortWithSwaps = 37;
+constexpr int kQuicksort = 178;
+// A run that is stopped by its keys long before it could end: every drawn step waits
+// 2000 brake units.
+constexpr int kSlowBrake = 2000;
+// Should a key never arrive, the run is aborted after this long and the test fails.
+constexpr int kSafetyMilliseconds = 20000;
+
+// Does something with the next modal dialog once it is open.
+void WithNextModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      WithNextModal(act);  // not open yet
+      return;
+    }
+    act(modal);
+  });
+}
+
+}  // namespace
+
+class GuiTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    program_ = std::make_unique<DesktopProgram>();
+    // No settings file: the program starts as on its first day.
+    program_->Start((dir_->path() + "/ordnarium.ini").toStdString());
+  }
+  void cleanup() {
+    program_.reset();
+    dir_.reset();
+  }
+
+  void clickOnCheckBoxReachesThePanelRules() {
+    auto* box = qobject_cast<QCheckBox*>(Form1().WidgetFor(&Ctl.CheckBox16));
+    QVERIFY(box && !Ctl.CheckBox16.Checked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    QVERIFY(Ctl.CheckBox16.Checked());
+    // "maximaler Wertebereich" lets n go one beyond the row count.
+    QCOMPARE(Ctl.SpinEdit7.Max(), int(RowCount()) + 1);
+    QCOMPARE(qobject_cast<QSpinBox*>(Form1().WidgetFor(&Ctl.SpinEdit7))->maximum(), int(RowCount()) + 1);
+  }
+
+  void typedNumberIsClampedIntoTheRange() {
+    Panel().SpinEdit2Change(300, /*focused=*/true);
+    Panel().ComboBox2Change(2);  // a structure with subsets: SpinEdit5 is enabled
+    auto* spin = qobject_cast<QSpinBox*>(Form1().WidgetFor(&Ctl.SpinEdit5));
+    QVERIFY(spin && spin->isEnabled());
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, "5000");
+    QCOMPARE(Ctl.SpinEdit5.Value(), 100);
+  }
+
+  void stateChangesShowInTheWidgets() {
+    auto* combo = qobject_cast<QComboBox*>(Form1().WidgetFor(&Ctl.ComboBox1));
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->placeholderText(), QString::fromUtf8(kCataloguePromptText));
+
+    Ctl.CheckBox15.SetChecked(true);
+    Ctl.SpinEdit1.SetValue(77);
+    Ctl.RadioGroup1.SetItemIndex(1);
+    Panel().ComboBox1Change(kQuicksort);
+    QVERIFY(qobject_cast<QCheckBox*>(Form1().WidgetFor(&Ctl.CheckBox15))->isChecked());
+    QCOMPARE(qobject_cast<QSpinBox*>(Form1().WidgetFor(&Ctl.SpinEdit1))->value(), 77);
+    const auto radios = Form1().WidgetFor(&Ctl.RadioGroup1)->findChildren<QRadioButton*>();
+    QVERIFY(radios.size() == 2 && radios[1]->isChecked() && !radios[0]->isChecked());
+    QCOMPARE(combo->currentIndex(), kQuicksort);
+    auto* start = qobject_cast<QPushButton*>(Form1().WidgetFor(&Ctl.Button2));
+    QCOMPARE(start->text(), QString("Sortieren"));
+    QVERIFY(start->isEnabled());
+    QCOMPARE(Form2().windowTitle(), QString("Sortieren"));
+  }
+
+  void keysChangeTheBrakeAndTheDisplay() {
+    Ctl.SpinEdit1.SetValue(0);
+    QTest::keyClick(&Form2(), '-');
+    QCOMPARE(Ctl.SpinEdit1.Value(), 1);
+    QTest::keyClick(&Form2(), '-');
+    QCOMPARE(Ctl.SpinEdit1.Value(), 2);
+    QTest::keyClick(&Form2(), '+');
+    QCOMPARE(Ctl.SpinEdit1.Value(), 1);
+    QCOMPARE(qobject_cast<QSpinBox*>(Form1().WidgetFor(&Ctl.SpinEdit1))->value(), 1);
+    const bool colouring = Ctl.CheckBox15.Checked();
+    QTest::keyClick(&Form2(), 'v');
+    QCOMPARE(Ctl.CheckBox15.Checked(), !colouring);
+  }
+
+  void keysDuringARunChangeTheBrakeAndAbortIt() {
+    Panel().ComboBox1Change(kBubbleSortWithSwaps);
+    for (CheckBoxControl* c : {&Ctl.CheckBox11, &Ctl.CheckBox14, &Ctl.CheckBox2, &Ctl.CheckBox5, &Ctl.CheckBox18})
+      c->SetChecked(false);
+    Ctl.CheckBox7.SetChecked(true);  // after an abort straight back, without a box
+    Ctl.SpinEdit1.SetValue(kSlowBrake);
+    int brakeSeen = -1;
+    bool safetyFired = false;
+    QTimer halve, abort, safety;
+    for (QTimer* t : {&halve, &abort, &safety}) t->setSingleShot(true);
+    connect(&halve, &QTimer::timeout, [this] { QTest::keyClick(&Form2(), '+'); });
+    connect(&abort, &QTimer::timeout, [this, &brakeSeen] {
+      brakeSeen = Ctl.SpinEdit1.Value();
+      QTest::keyClick(&Form2(), 'x');
+    });
+    connect(&safety, &QTimer::timeout, [&safetyFired] {
+      safetyFired = true;
+      AbortRequested = true;
+    });
+    halve.start(100);
+    abort.start(300);
+    safety.start(kSafetyMilliseconds);
+    QVERIFY(Panel().Button2Click());
+    QVERIFY(!safetyFired);
+    QCOMPARE(brakeSeen, kSlowBrake / 2);
+    QVERIFY(LastRunOutcome.Aborted);
+    QVERIFY(!IsRunning());
+    QVERIFY(Form1().isVisible());
+  }
+
+  void brakeIsPaidAndStopsOnAbort() {
+    QtHost& host = program_->Host();
+    Running = true;
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kUnits = 1000;
+    for (int i = 0; i < kUnits; ++i) host.Brake(1);
+    // The units are owed and paid, though each alone is too short to sleep; at most the
+    // last wait and a credit from earlier oversleeping go unpaid.
+    const std::chrono::nanoseconds unpaid = QtHost::kShortestWait + QtHost::kMostCredit;
+    QVERIFY(clock.nsecsElapsed() >= (kUnits * kBrakeUnit - unpaid).count());
+
+    constexpr int kLongBrake = 30 * 9999;  // 4.5 s
+    QTimer::singleShot(30, [] { AbortRequested = true; });
+    clock.restart();
+    host.Brake(kLongBrake);
+    QVERIFY(AbortRequested);
+    QVERIFY(clock.elapsed() < 4000);
+    Running = false;
+    AbortRequested = false;
+  }
+
+  void reportBoxStandsAtThePointGiven() {
+    QString title, text;
+    QPoint at;
+    int buttons = 0;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    WithNextModal([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      QVERIFY(box);
+      title = box->windowTitle();
+      text = box->text();
+      at = box->pos();
+      icon = box->icon();
+      buttons = int(box->buttons().size());
+      box->button(QMessageBox::Ok)->click();
+    });
+    program_->Host().ShowReport("Sortierdauer: 5 ms", {120, 90});
+    QCOMPARE(title, QString(kProgramTitle));
+    QCOMPARE(text, QString("Sortierdauer: 5 ms"));
+    QCOMPARE(at, QPoint(120, 90));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, 1);
+  }
+
+  void noticeTellsWhetherItShallNotComeAgain() {
+    for (const bool tick : {true, false}) {
+      WithNextModal([tick](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box && box->checkBox());
+        QCOMPARE(box->checkBox()->text(), QString("Nicht mehr anzeigen!"));
+        box->checkBox()->setChecked(tick);
+        box->button(QMessageBox::Ok)->click();
+      });
+      QCOMPARE(program_->Host().ShowNotice("Hinweis"), tick);
+    }
+  }
+
+  void inputBoxCancelKeepsThePreset() {
+    WithNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    QCOMPARE(program_->Host().InputBox("Parametereingabe (Ganzzahl)", "n (>(=)1)?", "2"), std::string("2"));
+    WithNextModal([](QWidget* w) {
+      auto* dialog = qobject_cast<QInputDialog*>(w);
+      QCOMPARE(dialog->labelText(), QString("n (>(=)1)?"));
+      dialog->setTextValue("25");
+      dialog->accept();
+    });
+    QCOMPARE(program_->Host().InputBox("Parametereingabe (Ganzzahl)", "n (>(=)1)?", "2"), std::string("25"));
+  }
+
+  void narrowSetGivesAWindowOf85Pixels() {
+    Panel().SpinEdit3Change(300, /*focused=*/true);
+    Panel().SpinEdit2Change(20, /*focused=*/true);
+    // The rebuild comes with the debounce timer.
+    QTRY_COMPARE(Form2().height(), 300);
+    QCOMPARE(Form2().FrameRect().width(), kMinProcessingWindowWidth);
+    QVERIFY(!Form2().Borderless());
+    QVERIFY(Form2().Centred());
+    const QImage& image = Form2().Image();
+    const QRgb background = image.pixel(image.width() - 1, 0);
+    for (int x = 20; x < image.width(); ++x)
+      QCOMPARE(image.pixel(x, image.height() - 1), background);
+  }
+
+  void helpModeShowsTheTextOfTheClickedControl() {
+    QAbstractButton* help = Form1().HelpButton();
+    QVERIFY(help->isHidden());
+    auto* allowHelp = qobject_cast<QCheckBox*>(Form1().WidgetFor(&Ctl.CheckBox13));
+    QTest::mouseClick(allowHelp, Qt::LeftButton, {}, QPoint(6, allowHelp->height() / 2));
+    QVERIFY(!help->isHidden());
+    QTest::mouseClick(help, Qt::LeftButton);
+    QVERIFY(Form1().InHelpMode());
+    QWidget* returnBox = Form1().WidgetFor(&Ctl.CheckBox8);
+    const bool returnChecked = Ctl.CheckBox8.Checked();
+    QTest::mouseClick(returnBox, Qt::LeftButton, {}, QPoint(6, returnBox->height() / 2));
+    QVERIFY(!Form1().InHelpMode());
+    QCOMPARE(Ctl.CheckBox8.Checked(), returnChecked);  // the click asked for help only
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    auto* label = popup->findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->text().toStdString(), HelpText(7));
+    popup->close();
+  }
+
+ private:
+  TForm1& Form1() { return program_->ControlPanel(); }
+  TForm2& Form2() { return program_->ProcessingWindow(); }
+  PanelState& Panel() { return program_->Panel(); }
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<DesktopProgram> program_;
+};
+
+QTEST_MAIN(GuiTest)
+#include "gui_test.moc"
