@@ -42,6 +42,9 @@ const CatalogueEntry& CatalogueAt(Word index);  // index < kCatalogueSize
 inline bool HasFlag(Word index, CatalogueFlag flag) { return (CatalogueAt(index).Flags & flag) != 0; }
 inline bool IsSortIndex(int index) { return index >= 0 && index < kSeparatorIndex; }
 inline bool IsShuffleIndex(int index) { return index >= kFirstShuffleIndex && index < kCatalogueSize; }
+// The two counting sorts (4 and 48): they rebuild keys without keeping element
+// identity, so their columns are drawn in one colour and no stability is shown.
+constexpr bool IsCountingSortIndex(int index) { return index == 4 || index == 48; }
 // The flag bits of a letter string ("2MWVTR").
 constexpr std::uint16_t FlagsFromLetters(const char* letters) {
   std::uint16_t flags = 0;

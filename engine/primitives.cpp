@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "engine/catalogue.h"
 #include "engine/controls.h"
 #include "engine/host.h"
 #include "engine/surface.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
-constexpr Word kCountingSortA = 4;
-constexpr Word kCountingSortB = 48;
 
 inline void CheckIndex([[maybe_unused]] Word i) { assert(i < Elements.size()); }
 
@@ -193,7 +192,7 @@ std::uint32_t ForegroundColor() { return Ctl.RadioGroup1.ItemIndex() == 1 ? kWhi
 std::uint32_t BackgroundColor() { return Ctl.RadioGroup1.ItemIndex() == 1 ? kBlack : kWhite; }
 
 std::uint32_t ColumnColor(Word i) {
-  if ((AlgorithmIndex == kCountingSortA || AlgorithmIndex == kCountingSortB) &&
+  if (IsCountingSortIndex(AlgorithmIndex) &&
       !PanelVisible.load(std::memory_order_relaxed))
     return ForegroundColor();
   return Elements[i].Color;

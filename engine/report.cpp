@@ -24,8 +24,6 @@ constexpr int kNewerOsMajorVersion = 6;
 constexpr std::uint32_t kMillisecondsPerSecond = 1000;
 constexpr int kEndBeepHz = 880;
 constexpr int kEndBeepMs = 200;
-constexpr Word kCountingSortA = 4;
-constexpr Word kCountingSortB = 48;
 
 // Real number in general format with up to `digits` significant digits, in the
 // user's decimal separator ("1,5").
@@ -108,8 +106,7 @@ ReportText ComposeReport(std::uint32_t milliseconds, const NumberFormat& format,
     r.Text += "Anzahl der Threads: " + FormatCount(ThreadCount, format);
   }
   LastRunOutcome.StabilityShown = false;
-  if (Ctl.CheckBox2.Active() && AlgorithmIndex != kCountingSortA &&
-      AlgorithmIndex != kCountingSortB) {
+  if (Ctl.CheckBox2.Active() && !IsCountingSortIndex(AlgorithmIndex)) {
     newLine();
     LastRunOutcome.StabilityShown = true;
     // The check is not part of the run's work: its counts come after the counter

@@ -13,8 +13,6 @@ namespace ord {
 namespace {
 
 constexpr int kVrfSort = 256;  // the one entry that offers every option
-constexpr int kCountingSortA = 4;
-constexpr int kCountingSortB = 48;
 
 bool HasSelection() { return Ctl.ComboBox1.ItemIndex() >= 0; }
 
@@ -57,8 +55,7 @@ void ApplyCatalogueFlags() {
 void UpdateStabilityBoxes(bool includeGlobal) {
   if (HasSelection()) {
     const int index = AlgorithmIndex;
-    const bool show = index <= kSeparatorIndex - 1 && index != kCountingSortA &&
-                      index != kCountingSortB &&
+    const bool show = index < kSeparatorIndex && !IsCountingSortIndex(index) &&
                       Ctl.ComboBox3.ItemIndex() != kNaturalNumbersOnce;
     Ctl.CheckBox2.SetEnabled(show);
   }

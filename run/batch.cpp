@@ -35,8 +35,6 @@ constexpr int kLastDistribution = 20;
 constexpr int kLastStructure = 18;
 constexpr int kLastPresort = 35;
 constexpr int kLastBlockSwap = 15;
-constexpr int kCountingSortA = 4;
-constexpr int kCountingSortB = 48;
 // The batch tool has no screen: the spin edits may go to the largest set.
 constexpr int kBatchScreenSize = kMaxCount;
 
@@ -499,7 +497,7 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
   r.aborted = Aborted();
   r.sorted = std::is_sorted(r.result.begin(), r.result.end(),
                             [](const TSortElement& a, const TSortElement& b) { return a.Key < b.Key; });
-  const bool countingSort = entry == kCountingSortA || entry == kCountingSortB;
+  const bool countingSort = IsCountingSortIndex(entry);
   r.permutation = SameMultiset(r.start, r.result, countingSort);
   if (!countingSort) {
     if (r.outcome.StabilityShown) {

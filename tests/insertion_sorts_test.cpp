@@ -26,7 +26,7 @@ constexpr int kShellsorts[] = {221, 222, 223, 224, 225, 226};
 
 void RunEntry(int index) { RunEntryFrom(InsertionSortEntries(), index); }
 
-// --- trace: noting each pass's first read ---
+// --- trace: the gap of each pass ---
 // A gapped insertion pass reads i = h, h+1, ..., HI: each read not above the one before
 // starts a pass, and its position is the pass's gap.
 std::vector<int> gPassGaps;
