@@ -416,14 +416,22 @@ TEST_F(SettingsFileTest, ProbeOfAWritableFolderLeavesNothing) {
 }
 
 TEST_F(SettingsFileTest, UnwritableProgramFolderMovesTheFileToTheConfigFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
-  const fs::path program = dir / "bin" / "ordnarium";
-  fs::create_directory(program.parent_path());
-  fs::permissions(program.parent_path(), fs::perms(0555));
+  // Root writes into a read-only folder anyway; a folder that cannot hold files at all
+  // (it is not there) is unwritable for everybody.
+  const bool root = geteuid() == 0;
+  const fs::path program = dir / (root ? "missing" : "bin") / "ordnarium";
+  if (!root) {
+    fs::create_directory(program.parent_path());
+    fs::permissions(program.parent_path(), fs::perms(0555));
+  }
   ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "config").string());
   const fs::path located = LocateSettingsFile(program);
   EXPECT_EQ(located, dir / "config" / "ordnarium" / "ordnarium.ini");
-  EXPECT_TRUE(FolderEntries(program.parent_path()).empty());
+  if (root) {
+    EXPECT_FALSE(fs::exists(program.parent_path()));
+  } else {
+    EXPECT_TRUE(FolderEntries(program.parent_path()).empty());
+  }
   EXPECT_TRUE(SaveSettings(located, positions));
   EXPECT_TRUE(fs::exists(located));
 }
