@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -83,6 +84,8 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 class SpinEdit : public QSpinBox {
  public:
   using QSpinBox::QSpinBox;
+  // The user has typed into the field since the program last wrote its text.
+  bool BeingTyped() const { return lineEdit()->isModified(); }
 
  protected:
   QValidator::State validate(QString& input, int&) const override {
@@ -215,7 +218,11 @@ void TForm1::AddSpinEdit(SpinEditControl& control, int x, int y, QLabel* label,
   });
   Bind(c, spin, [spin, c, label] {
     spin->setRange(c->Min, std::max(c->Min, c->Max()));
-    spin->setValue(c->Value());
+    // While the user types, the field keeps the digits typed so far ("1" on the way to
+    // "100" holds the value 2): rewriting it would turn every start of a number into
+    // the minimum. The text is put right when the field loses the focus.
+    const bool typing = spin->BeingTyped() && spin->value() == c->Value();
+    if (!typing) spin->setValue(c->Value());
     spin->setEnabled(c->Enabled());
     if (label) label->setEnabled(c->Enabled());
   });
@@ -432,7 +439,9 @@ void TForm1::FormCreate(const std::filesystem::path& settingsPath) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2);
   } else {
-    move(panel_.Positions().Form1Left, panel_.Positions().Form1Top);
+    const WindowPositions& stored = panel_.Positions();
+    move(stored.Form1Left == kPositionUnset ? x() : stored.Form1Left,
+         stored.Form1Top == kPositionUnset ? y() : stored.Form1Top);
   }
   show();
 }

@@ -26,7 +26,6 @@ struct ChoiceControl;
 struct SpinEditControl;
 
 // A window position the settings file did not give.
-inline constexpr int kPositionUnset = INT_MIN;
 // The caption of the control panel window.
 inline constexpr const char* kControlPanelCaption =
     "Ordnarium - Animation verschiedener Sortier- und Mischungsalgorithmen";

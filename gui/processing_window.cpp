@@ -78,7 +78,10 @@ void TForm2::FormCreate() {
   BuildStartSet();
   // With settings the stored place (where it is on the screen), otherwise the centre.
   if (panel_.UseStoredProcessingWindowPosition()) {
-    MoveFrameTo(panel_.Positions().Form2Left, panel_.Positions().Form2Top);
+    const WindowPositions& stored = panel_.Positions();
+    const QRect frame = FrameRect();
+    MoveFrameTo(stored.Form2Left == kPositionUnset ? frame.left() : stored.Form2Left,
+                stored.Form2Top == kPositionUnset ? frame.top() : stored.Form2Top);
   } else if (!panel_.SettingsLoaded()) {
     Centre();
   }

@@ -49,9 +49,12 @@ bool PresortTakesLoops(int index) {
 unsigned TimerBit(int id) { return 1u << id; }
 
 // A window whose top-left corner lies on the screen can be found by the user.
+// A stored place on the screen; an axis the file did not give keeps the window's
+// current place and counts as on the screen.
 bool OnScreen(int left, int top) {
   Host& host = CurrentHost();
-  return InRange(left, 0, host.ScreenWidth() - 1) && InRange(top, 0, host.ScreenHeight() - 1);
+  return (left == kPositionUnset || InRange(left, 0, host.ScreenWidth() - 1)) &&
+         (top == kPositionUnset || InRange(top, 0, host.ScreenHeight() - 1));
 }
 
 }  // namespace

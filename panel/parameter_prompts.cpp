@@ -113,8 +113,11 @@ std::string_view Trimmed(const std::string& text) {
 
 char DecimalSeparator() { return CurrentHost().UserNumberFormat().DecimalSeparator; }
 
-// The largest divisor of `columns` not above p (p itself when p <= 1).
+// The largest divisor of `columns` not above p (p itself when p <= 1). No number above
+// `columns` divides it, so the search starts there at the latest (a huge stored value
+// would otherwise count down for seconds).
 int DivisorAtMost(int p, Word columns) {
+  if (p > columns) p = columns;
   while (p > 1 && columns % p != 0) --p;
   return p;
 }

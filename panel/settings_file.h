@@ -11,6 +11,10 @@ namespace ord {
 constexpr const char* kSettingsSection = "options";
 
 // Screen positions of the two windows; kept here until the windows exist.
+// A window position the settings file did not give: the window keeps its current place
+// on that axis.
+inline constexpr int kPositionUnset = -2147483647 - 1;
+
 struct WindowPositions {
   int Form1Left = 0;
   int Form1Top = 0;

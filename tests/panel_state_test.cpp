@@ -647,6 +647,19 @@ TEST_F(PanelStateTest, StartWithoutSettingsTakesTheScreen) {
   EXPECT_EQ(Rebuilds(), 0);  // the processing window builds the first set
 }
 
+// A file that gives only one axis of a window's place: the other axis stays where the
+// window is, and the panel is not centred.
+TEST_F(PanelStateTest, MissingPositionKeyKeepsTheStoredOtherAxis) {
+  WriteSettings("[options]\nForm1.left=100\nForm2.top=50\n");
+  panel.Positions() = WindowPositions{kPositionUnset, kPositionUnset, kPositionUnset, kPositionUnset};
+  panel.FormCreate(settings_);
+  EXPECT_FALSE(panel.CentrePanel());
+  EXPECT_EQ(panel.Positions().Form1Left, 100);
+  EXPECT_EQ(panel.Positions().Form1Top, kPositionUnset);
+  EXPECT_TRUE(panel.UseStoredProcessingWindowPosition());
+  EXPECT_EQ(panel.Positions().Form2Top, 50);
+}
+
 TEST_F(PanelStateTest, ClosingWritesOrDeletesTheSettingsFile) {
   StartProgram();
   panel.FormClose();

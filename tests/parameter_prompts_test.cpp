@@ -174,6 +174,13 @@ TEST_F(ParameterPromptsTest, ShearsortPresetIsLoweredToADivisorFirst) {
   EXPECT_EQ(params::Shearsort, 5);
   EXPECT_EQ(params::ShearsortEffective, 5);
   EXPECT_TRUE(host.Messages.empty());
+
+  // A huge stored value (a settings file) comes down to the column count at once.
+  params::Shearsort = 2147483647;
+  host.Prompts.clear();
+  Prompt(215, {std::nullopt});
+  ASSERT_EQ(host.Prompts.size(), 1u);
+  EXPECT_EQ(host.Prompts[0].Preset, std::to_string(ColumnCount()));
 }
 
 TEST_F(ParameterPromptsTest, ThreadLimitPromptFollowsForEntriesWithFlagQ) {

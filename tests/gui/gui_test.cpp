@@ -93,6 +93,16 @@ class GuiTest : public QObject {
     QCOMPARE(Ctl.SpinEdit5.Value(), 100);
   }
 
+  void typedDigitsStayWhileTheNumberIsTyped() {
+    auto* spin = qobject_cast<QSpinBox*>(Form1().WidgetFor(&Ctl.SpinEdit2));
+    QVERIFY(spin);
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, "100");  // "1" alone lies below the minimum of 2
+    QCOMPARE(Ctl.SpinEdit2.Value(), 100);
+    QCOMPARE(spin->text(), QString("100"));
+  }
+
   void stateChangesShowInTheWidgets() {
     auto* combo = qobject_cast<QComboBox*>(Form1().WidgetFor(&Ctl.ComboBox1));
     QCOMPARE(combo->currentIndex(), -1);
