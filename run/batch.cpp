@@ -418,7 +418,7 @@ std::optional<ParseError> ApplyOptions(const BatchOptions& o) {
   if (o.structure) Ctl.ComboBox2.SetItemIndex(*o.structure);
   Ctl.SpinEdit5.SetMax(std::max(1, columns / 3));
   if (o.subsets) {
-    if (*o.subsets > columns / 3)
+    if (*o.subsets > std::max(1, columns / 3))
       return ParseError{kBatchBadArguments, "--subsets " + std::to_string(*o.subsets) +
                                                 " is out of range 1.." + std::to_string(std::max(1, columns / 3))};
     Ctl.SpinEdit5.SetValue(*o.subsets);

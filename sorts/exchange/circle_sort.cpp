@@ -47,7 +47,6 @@ void CircleSort(HalfOrder order) {
           ++lo;
           --hi;
         }
-        if (Aborted()) return;
         if (lo == hi) CompareExchange(lo, Word(hi + 1), kAscending, kInteractive);
         if (Ctl.CheckBox20.Checked()) StabilizeRange(first, last);
         const Word middle = Word(first + half);

@@ -237,7 +237,7 @@ void OneLoop(const Blocks& b) {
 void CycleLeader(const Blocks& b) {
   const int lastOfB = b.first + b.m - 1;  // the holes B's elements end up in
   int placed = 0;
-  for (int leader = b.first; placed < b.length() && !Aborted(); ++leader) {
+  for (int leader = b.first; placed < b.length(); ++leader) {
     TSortElement held;
     ReadElement(Word(leader), held);
     int hole = leader;
@@ -281,7 +281,7 @@ void GriesMills(const Blocks& whole) {
 void Juggling(const Blocks& b) {
   const int length = b.length(), end = b.last() + 1;
   const int cycles = Gcd(Word(b.n), Word(b.m));  // = gcd(L, n); L may not fit a Word
-  for (int c = cycles - 1; c >= 0 && !Aborted(); --c) {
+  for (int c = cycles - 1; c >= 0; --c) {
     const int start = b.first + c;
     TSortElement held;
     ReadElement(Word(start), held);
@@ -336,7 +336,7 @@ void HybridRotation(const Blocks& whole) {
 void RightShift(const Blocks& b) {
   const int length = b.length();
   int moved = 0;
-  for (int leader = b.first; !Aborted(); ++leader) {
+  for (int leader = b.first;; ++leader) {
     TSortElement held;
     ReadElement(Word(leader), held);
     int hole = leader;
