@@ -146,8 +146,9 @@ TEST_F(SelectionSortsTest, ConditionallyStableEntriesKeepEqualKeysInStartOrder) 
       {166, true, false}, {167, true, false}, {208, true, false}, {209, true, false},
       {210, true, false}, {229, true, false}, {230, true, false}, {231, true, false},
       {232, true, false}, {233, true, false},
-      // "lokal" makes the three selection sorts stable with plain comparisons too.
-      {208, false, true}, {209, false, true}, {210, false, true}};
+      // "lokal" makes 208 and 209 stable with plain comparisons too (210's second
+      // placement can pass equal keys over: 2, 2, 1, 1 ends unstable).
+      {208, false, true}, {209, false, true}};
   const StartSet sets[] = {{"2, 2, 1", {2, 2, 1}},
                            {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
                            {"all equal", {4, 4, 4, 4, 4}},

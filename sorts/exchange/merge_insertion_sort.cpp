@@ -286,7 +286,9 @@ void MergeInsertionSortQuadruples() {
       CompareExchange(Word(a), Word(a + 1), kAscending, kInteractive);
       CompareExchange(Word(a + 2), Word(a + 3), kAscending, kInteractive);
       if (Greater(Word(a + 1), Word(a + 3))) {
-        SwapElements(Word(a), Word(a + 2), kDraw);
+        // The pairs change places whole: (a, a+2) was not compared, so this exchange
+        // is made whatever "option. tauschen" says.
+        SwapElementsAlways(Word(a), Word(a + 2), kDraw);
         SwapElements(Word(a + 1), Word(a + 3), kDraw);
       }
     }

@@ -10,8 +10,8 @@
 
 namespace ord {
 
-// Selection sorts (selection_sorts.cpp); stable with "stabil vergleichen", and with
-// "lokal" checked also with plain comparisons.
+// Selection sorts (selection_sorts.cpp); stable with "stabil vergleichen"; with "lokal"
+// checked 208 and 209 are stable with plain comparisons too.
 void SelectionSort();             // 208: minimum to the front
 void SelectionSortFromRight();    // 209: maximum to the back
 void SelectionSortMinMax();       // 210: minimum and maximum in one scan
