@@ -50,6 +50,8 @@ void ReseedRandomFromClock() {
 }
 
 void ResetRandomToStartState() { gState = kStartState; }
+std::uint64_t RandomState() { return gState; }
+void SetRandomState(std::uint64_t state) { gState = state; }
 
 Word RandomIndex(Word lo, Word hi, int mode) {
   if (lo >= hi) return hi;

@@ -406,7 +406,9 @@ std::optional<ParseError> ApplyOptions(const BatchOptions& o) {
   if (naturalOnce && !o.startKeys) rows = columns;  // keys 1..C need a square area
   Ctl.SpinEdit2.SetValue(columns);
   Ctl.SpinEdit3.SetValue(rows);
-  Ctl.CheckBox16.SetChecked(o.maxRange && !naturalOnce);
+  // "maximaler Wertebereich": the option, else what a settings file said.
+  const bool maxRange = o.maxRange || (o.settings && (Ctl.CheckBox16.Checked() || MaxRangePreference));
+  Ctl.CheckBox16.SetChecked(maxRange && !naturalOnce);
   MaxRangePreference = Ctl.CheckBox16.Checked();
   const int distinctMax = rows + (Ctl.CheckBox16.Checked() ? 1 : 0);
   Ctl.SpinEdit7.SetMax(distinctMax);
@@ -465,12 +467,17 @@ void BuildBatchStartSet(const BatchOptions& o) {
   CurrentHost().LayoutProcessingWindow(false);
 }
 
-RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int columns, int rows) {
+// One run on the saved start set, with the generator where it stood after the build, so
+// that a run's figures do not depend on the runs before it in the same call.
+RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int columns, int rows,
+                 std::uint64_t randomState) {
   Ctl.SpinEdit2.SetValue(columns);
   Ctl.SpinEdit3.SetValue(rows);
   SizeElementArrays(Word(columns));
   std::copy(startSet.begin(), startSet.end(), Elements.begin());
   ChooseCatalogueEntry(entry);
+  UpdateStabilityBoxes(/*includeGlobal=*/true);  // as after choosing the value distribution
+  SetRandomState(randomState);
   gRun.result.reset();
   gRun.calls = 0;
   Button2Click();
@@ -551,6 +558,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return e->code;
   }
   if (o.settings) {
+    // A file without the counts keeps the batch tool's defaults, not its pretend screen.
+    for (SpinEditControl* count : {&Ctl.SpinEdit2, &Ctl.SpinEdit3, &Ctl.SpinEdit7})
+      count->SetValue(kDefaultColumns);
     WindowPositions positions;
     if (!LoadSettings(*o.settings, positions)) {
       err << "ordnarium-batch: cannot read settings file '" << *o.settings << "'\n";
@@ -569,13 +579,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (o.optionalSwap) Ctl.CheckBox17.SetChecked(true);
   const int columns = ColumnCount(), rows = RowCount();
   const std::vector<TSortElement> startSet = CurrentElements();
+  const std::uint64_t randomState = RandomState();
 
   gRun.abortAfter = o.abortAfter.value_or(0);
   gRun.trace = o.trace ? &trace : nullptr;
   if (o.csv) out << kCsvHeader;
   int exitCode = kBatchOk;
   for (int entry : o.entries) {
-    RunResult r = RunOne(entry, startSet, columns, rows);
+    RunResult r = RunOne(entry, startSet, columns, rows, randomState);
     if (o.csv) {
       PrintCsv(out, r);
     } else {

@@ -89,8 +89,11 @@ bool Button2Click() {
   if (RunRefused) {
     // the entry declined the set and already ended the run
   } else if (HasFlag(index, kFlagWorkerReport)) {
-    // The last worker clears Running when it has made the report.
-    while (Running) host.ProcessMessages();
+    // The last worker clears Running when it has made the report; messages first,
+    // then the test.
+    do {
+      host.ProcessMessages();
+    } while (Running);
   } else {
     ShowRunReport();
   }
