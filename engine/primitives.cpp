@@ -74,6 +74,10 @@ inline void Exchange(Word i, Word j, bool draw) {
 
 }  // namespace
 
+bool StableComparing() {
+  return StableCompare.load(std::memory_order_relaxed) && StableCompareBoxOn();
+}
+
 bool RecordLessEqualStable(const TSortElement& r, const TSortElement& s) {
   Trace(TraceOp::KeyCompare);
   return LessEqualStableKeys(r, s);
@@ -178,7 +182,7 @@ void SwapElementsAlways(Word i, Word j, bool draw) {
 bool CompareExchange(Word i, Word j, bool ascending, bool interactive) {
   if (interactive) PumpMessages();
   bool ordered;
-  if (StableCompareBoxOn() && StableCompare.load(std::memory_order_relaxed)) {
+  if (StableComparing()) {
     ordered = LessEqualStable(i, j);
   } else {
     ordered = KeyLessEqual(Elements[i].Key, Elements[j].Key);

@@ -51,13 +51,19 @@ bool NotEqual(Word i, Word j);
 bool LessEqualStable(Word i, Word j);     // i comes before or at j
 bool GreaterEqualStable(Word i, Word j);  // i comes after or at j
 
-// Less / LessEqualStable as the running entry's StableCompare says; mirrored for
-// Greater. The choice every "offers stable comparison" algorithm makes.
+// Whether a stable-aware algorithm compares stably: StableCompare is set and the
+// entry offers "stabil vergleichen" (the box is enabled). Without the second test a
+// stale StableCompare would turn the strict test into a plain <= (an element compared
+// with itself would then "come after" itself and a sift would never end).
+bool StableComparing();
+
+// Less / LessEqualStable as StableComparing says; mirrored for Greater. The choice
+// every "offers stable comparison" algorithm makes.
 inline bool LessOrStable(Word i, Word j) {
-  return StableCompare.load(std::memory_order_relaxed) ? LessEqualStable(i, j) : Less(i, j);
+  return StableComparing() ? LessEqualStable(i, j) : Less(i, j);
 }
 inline bool GreaterOrStable(Word i, Word j) {
-  return StableCompare.load(std::memory_order_relaxed) ? GreaterEqualStable(i, j) : Greater(i, j);
+  return StableComparing() ? GreaterEqualStable(i, j) : Greater(i, j);
 }
 
 // --- data movement ---

@@ -69,7 +69,8 @@ bool Button2Click() {
   if (NeedsPowerOfTwo(index)) RoundColumnsToPowerOfTwo();
   PromptParameters();
   ResetCounters();
-  StableCompare = Ctl.CheckBox22.Checked();
+  // Only where the entry offers it (the box is enabled) does a checked box count.
+  StableCompare = Ctl.CheckBox22.Active();
   RunRefused = false;
   ResetSlotTable(ColumnCount());
   DrawAllColumns();

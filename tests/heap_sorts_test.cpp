@@ -237,6 +237,29 @@ TEST_F(HeapSortsTest, InverseHeapsortsLastStepRewritesTheLastElement) {
   EXPECT_TRUE(KeysSorted());
 }
 
+// A StableCompare left over from an earlier run while the selected entry does not offer
+// "stabil vergleichen" (the box disabled): the stable-aware sifts must compare strictly,
+// or the root would be compared with itself and never settle.
+TEST_F(HeapSortsTest, StaleStableCompareWithTheBoxDisabledStillEnds) {
+  for (bool visual : {false, true}) {
+    SCOPED_TRACE(visual ? "visual" : "drawing off");
+    StartRun({1, 2});
+    UseStableCompare(true, /*offered=*/false);
+    recorder.Start({.CallLimit = 1000});
+    InverseHeapsort(1, visual);
+    recorder.Stop();
+    EXPECT_FALSE(recorder.RanAway());
+    EXPECT_TRUE(KeysSorted());
+  }
+  StartRun({3, 1, 2, 5, 4, 4});
+  UseStableCompare(true, /*offered=*/false);
+  recorder.Start({.CallLimit = 10000});
+  RunEntry(58);
+  recorder.Stop();
+  EXPECT_FALSE(recorder.RanAway());
+  EXPECT_TRUE(KeysSorted());
+}
+
 TEST_F(HeapSortsTest, BottomUpHoleNeverReachesTheScratchSlots) {
   const StartSet sets[] = {{"two", {1, 2}},
                            {"four", {3, 1, 4, 2}},

@@ -13,7 +13,7 @@ namespace ord {
 
 namespace {
 
-bool UseStable() { return StableCompare.load(std::memory_order_relaxed); }
+bool UseStable() { return StableComparing(); }
 
 // The key-only copy of the drawing-off forms: the pre-sorting permutes keys before
 // the elements get their identity, so nothing is counted or drawn for it.

@@ -32,7 +32,7 @@ void ReportParameterTooLarge() { CurrentHost().ShowMessage(kParameterTooLargeTex
 // Whether child should stay below the carried element: in stable order it comes before
 // or at it; in plain order its key is smaller.
 bool ChildNotAbove(int child, const TSortElement& carried) {
-  return StableCompare.load(std::memory_order_relaxed)
+  return StableComparing()
              ? RecordLessEqualStable(Elements[child], carried)
              : RecordLess(Elements[child], carried);
 }

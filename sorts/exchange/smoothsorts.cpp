@@ -165,7 +165,7 @@ int LargerChild238(int root, int order) {
 // "option. tauschen" tests the order it makes; true when it was called.
 bool ExchangeRootBelowChild(int root, int child) {
   PumpMessages();
-  const bool ordered = Ctl.CheckBox22.Active() && StableCompare.load(std::memory_order_relaxed)
+  const bool ordered = StableComparing()
                            ? LessEqualStable(Word(root), Word(child))
                            : KeyLessEqual(Elements[root].Key, Elements[child].Key);
   if (!ordered) return false;

@@ -15,7 +15,7 @@ namespace {
 // Element i stands in order after element i-1: stable (visible) or plain (counted,
 // not highlighted) by StableCompare.
 bool InOrderAfterLeftNeighbour(Word i) {
-  if (StableCompare.load(std::memory_order_relaxed)) return GreaterEqualStable(i, Word(i - 1));
+  if (StableComparing()) return GreaterEqualStable(i, Word(i - 1));
   return KeyGreaterEqual(Elements[i].Key, Elements[i - 1].Key);
 }
 
