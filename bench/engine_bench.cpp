@@ -11,7 +11,7 @@
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/surface.h"
-#include "sorts/partition/range_quicksort.h"
+#include "sorts/quick/range_quicksort.h"
 
 namespace {
 

@@ -4,13 +4,19 @@
 #include <span>
 
 #include "engine/catalogue.h"
+#include "sorts/distribution/distribution_sorts.h"
 #include "sorts/exchange/exchange_sorts.h"
-#include "sorts/exchange/heap_sorts.h"
-#include "sorts/exchange/insertion_family.h"
-#include "sorts/exchange/joke_family.h"
-#include "sorts/exchange/selection_family.h"
-#include "sorts/exchange/smoothsorts.h"
-#include "sorts/partition/range_quicksort.h"
+#include "sorts/heap/heap_sorts.h"
+#include "sorts/insertion/insertion_family.h"
+#include "sorts/joke/joke_family.h"
+#include "sorts/merge/merge_sorts.h"
+#include "sorts/network/sorting_networks.h"
+#include "sorts/partition/partition_sorts.h"
+#include "sorts/quick/quicksorts.h"
+#include "sorts/quick/range_quicksort.h"
+#include "sorts/selection/selection_family.h"
+#include "sorts/smooth/smoothsorts.h"
+#include "sorts/tree/tree_sorts.h"
 
 namespace ord {
 
@@ -32,6 +38,12 @@ const JoinedTable& Table() {
         SmoothSortEntries(),
         JokeSortEntries(),
         RangeQuicksortEntries(),
+        QuicksortEntries(),
+        MergeSortEntries(),
+        DistributionSortEntries(),
+        TreeSortEntries(),
+        SortingNetworkEntries(),
+        PartitionSortEntries(),
     };
     for (std::span<const EntryRunner> family : families) {
       for (const EntryRunner& e : family) {

@@ -10,7 +10,7 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "sorts/merge/block_swap.h"
-#include "sorts/partition/range_quicksort.h"
+#include "sorts/quick/range_quicksort.h"
 #include "startset/structures.h"
 #include "startset/value_generation.h"
 

@@ -14,7 +14,7 @@
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "sorts/merge/block_swap.h"
-#include "sorts/partition/range_quicksort.h"
+#include "sorts/quick/range_quicksort.h"
 
 namespace ord {
 

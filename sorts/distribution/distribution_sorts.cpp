@@ -1,0 +1,8 @@
+#include "sorts/distribution/distribution_sorts.h"
+
+namespace ord {
+
+// The family's table of {catalogue index, function}; entries join it as they are built.
+std::span<const EntryRunner> DistributionSortEntries() { return {}; }
+
+}  // namespace ord

@@ -1,0 +1,8 @@
+#include "sorts/tree/tree_sorts.h"
+
+namespace ord {
+
+// The family's table of {catalogue index, function}; entries join it as they are built.
+std::span<const EntryRunner> TreeSortEntries() { return {}; }
+
+}  // namespace ord
