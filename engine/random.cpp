@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "engine/trace.h"
+
 namespace ord {
 
 namespace {
@@ -28,13 +30,19 @@ std::uint32_t Next32() {
 std::int32_t RandomInt(std::int64_t m) {
   if (m <= 0) return 0;
   const std::uint64_t wide = (std::uint64_t(Next32()) << 32) | Next32();
-  return std::int32_t(wide % std::uint64_t(m));
+  const auto r = std::int32_t(wide % std::uint64_t(m));
+  if (gRandomTraceHook) [[unlikely]]
+    gRandomTraceHook(RandomDraw{false, m, r, 0.0});
+  return r;
 }
 
 double RandomReal() {
   // 53 random bits: every value is exactly representable and below 1.
   const std::uint64_t wide = (std::uint64_t(Next32()) << 32) | Next32();
-  return double(wide >> 11) * (1.0 / 9007199254740992.0);
+  const double x = double(wide >> 11) * (1.0 / 9007199254740992.0);
+  if (gRandomTraceHook) [[unlikely]]
+    gRandomTraceHook(RandomDraw{true, 0, 0, x});
+  return x;
 }
 
 void ReseedRandom(std::uint64_t seed) {

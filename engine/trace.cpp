@@ -2,4 +2,5 @@
 
 namespace ord {
 TraceHook gTraceHook = nullptr;
+RandomTraceHook gRandomTraceHook = nullptr;
 }

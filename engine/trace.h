@@ -23,4 +23,16 @@ inline void Trace(TraceOp op, int a = 0, int b = 0) {
     gTraceHook(op, a, b);
 }
 
+// An optional observer of every draw of the program's random generator: RandomInt(m)
+// giving r arrives as (m, r, 0), RandomReal() giving x as (0, 0, x). The draws are not
+// primitive calls: they do not count toward --abort-after.
+struct RandomDraw {
+  bool Real;
+  long long Range;
+  long long Int;
+  double Value;
+};
+using RandomTraceHook = void (*)(const RandomDraw& draw);
+extern RandomTraceHook gRandomTraceHook;
+
 }  // namespace ord

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iomanip>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -285,15 +286,26 @@ void ObservePrimitive(TraceOp op, int a, int b) {
   t << '\n';
 }
 
+void ObserveDraw(const RandomDraw& d) {
+  std::ostream& t = *gRun.trace;
+  if (d.Real) {
+    t << "U " << std::setprecision(17) << d.Value << '\n';
+  } else {
+    t << "G " << d.Range << ' ' << d.Int << '\n';
+  }
+}
+
 void OnRunStart() {
   gRun.start = CurrentElements();
   if (gRun.abortAfter != 0 || gRun.trace) gTraceHook = &ObservePrimitive;
+  if (gRun.trace) gRandomTraceHook = &ObserveDraw;
 }
 
 // The report's return to the control panel: the batch keeps the result instead of
 // building a new set (every run starts from the same start set).
 void CaptureResult() {
   gTraceHook = nullptr;
+  gRandomTraceHook = nullptr;
   gRun.result = CurrentElements();
 }
 
@@ -482,6 +494,7 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
   gRun.calls = 0;
   Button2Click();
   gTraceHook = nullptr;
+  gRandomTraceHook = nullptr;
 
   RunResult r;
   r.entry = entry;
