@@ -1,0 +1,33 @@
+#include "sorts/merge/merge_table.h"
+
+#include <array>
+
+namespace ord {
+
+namespace {
+
+constexpr int kTableSize = 256;
+
+// The merge files' tables, joined once. A new merge file adds its table here.
+const std::array<MergeFunction, kTableSize>& Joined() {
+  static const std::array<MergeFunction, kTableSize> joined = [] {
+    std::array<MergeFunction, kTableSize> t{};
+    const std::span<const MergeRunner> tables[] = {
+        std::span<const MergeRunner>{},
+    };
+    for (std::span<const MergeRunner> table : tables)
+      for (const MergeRunner& m : table)
+        if (m.Index < kTableSize) t[m.Index] = m.Merge;
+    return t;
+  }();
+  return joined;
+}
+
+}  // namespace
+
+MergeFunction MergeFor(int topDownEntry) {
+  if (topDownEntry < 0 || topDownEntry >= kTableSize) return nullptr;
+  return Joined()[topDownEntry];
+}
+
+}  // namespace ord
