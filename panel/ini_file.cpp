@@ -3,9 +3,11 @@
 #include "panel/ini_file.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <fstream>
 
 namespace ord {
@@ -16,6 +18,25 @@ namespace {
 constexpr int kTempNameTries = 100;
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+// The bytes of a UTF-16 text (after its byte-order mark) as UTF-8, by the C library's
+// converter; nullopt when they are not UTF-16.
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes, const char* encoding) {
+  iconv_t converter = ::iconv_open("UTF-8", encoding);
+  if (converter == iconv_t(-1)) return std::nullopt;
+  std::string out(bytes.size() * 2 + 4, '\0');  // a UTF-16 unit becomes at most 3 bytes
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* to = out.data();
+  std::size_t toLeft = out.size();
+  const std::size_t done = ::iconv(converter, &in, &inLeft, &to, &toLeft);
+  ::iconv_close(converter);
+  if (done == std::size_t(-1)) return std::nullopt;
+  out.resize(out.size() - toLeft);
+  return out;
+}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -62,28 +83,61 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool IniFile::Load() {
+bool IniFile::Load(std::vector<std::string>* skipped) {
   sections_.clear();
   sectionIndex_.clear();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path_, error)) return false;
   std::ifstream in(path_, std::ios::binary);
   if (!in) return false;
-  std::string text(kMaxFileBytes, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  text.resize(std::size_t(in.gcount()));
-  Parse(text);
+  // One byte more than the limit tells whether the file goes on beyond it.
+  std::string bytes(kMaxFileBytes + 1, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  if (in.bad()) return false;
+  bytes.resize(std::size_t(in.gcount()));
+  const bool cut = bytes.size() > kMaxFileBytes;
+  if (cut) bytes.resize(kMaxFileBytes);
+
+  std::string text;
+  const bool littleEndian = bytes.starts_with(kUtf16LittleEndianMark);
+  if (littleEndian || bytes.starts_with(kUtf16BigEndianMark)) {
+    std::string_view units = std::string_view(bytes).substr(2);
+    if (units.size() % 2 != 0) units.remove_suffix(1);  // a unit cut at the limit
+    const auto utf8 = Utf16ToUtf8(units, littleEndian ? "UTF-16LE" : "UTF-16BE");
+    if (!utf8) {
+      if (skipped) skipped->push_back("the whole file: not readable as UTF-16");
+      return true;
+    }
+    text = *utf8;
+  } else {
+    text = std::move(bytes);
+  }
+  if (cut) {
+    // The line cut at the limit would give a value cut short: it is not used.
+    const std::size_t lastEnd = text.rfind('\n');
+    text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    if (skipped)
+      skipped->push_back("everything after the first " + std::to_string(kMaxFileBytes) +
+                         " bytes, from line " +
+                         std::to_string(std::count(text.begin(), text.end(), '\n') + 1) + " on");
+  }
+  Parse(text, skipped);
   return true;
 }
 
-void IniFile::Parse(std::string_view text) {
+void IniFile::Parse(std::string_view text, std::vector<std::string>* skipped) {
   sections_.clear();
   sectionIndex_.clear();
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  const auto skip = [skipped](int number, const std::string& why) {
+    if (skipped) skipped->push_back("line " + std::to_string(number) + ": " + why);
+  };
   Section* current = nullptr;
-  while (!text.empty()) {
+  for (int number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    while (line.ends_with('\r')) line.remove_suffix(1);
     line = Trim(line);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
@@ -91,14 +145,28 @@ void IniFile::Parse(std::string_view text) {
       const std::size_t close = line.find(']');
       current = close == std::string_view::npos ? nullptr
                                                  : &SectionNamed(Trim(line.substr(1, close - 1)));
+      if (current == nullptr) skip(number, "a section header without ']'");
       continue;
     }
     const std::size_t eq = line.find('=');
-    if (current == nullptr || eq == std::string_view::npos) continue;
+    if (eq == std::string_view::npos) {
+      skip(number, "neither a section nor a key");
+      continue;
+    }
+    if (current == nullptr) {
+      skip(number, "a key outside a section");
+      continue;
+    }
     const std::string_view key = Trim(line.substr(0, eq));
-    if (key.empty()) continue;
+    if (key.empty()) {
+      skip(number, "a value without a key");
+      continue;
+    }
     std::string lowered = Lower(key);
-    if (current->EntryIndex.contains(lowered)) continue;
+    if (current->EntryIndex.contains(lowered)) {
+      skip(number, "a repeated key (the first one counts)");
+      continue;
+    }
     current->EntryIndex.emplace(std::move(lowered), current->Entries.size());
     current->Entries.push_back({std::string(key), std::string(Trim(line.substr(eq + 1)))});
   }

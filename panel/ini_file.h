@@ -19,13 +19,16 @@ class IniFile {
 
   const std::filesystem::path& Path() const { return path_; }
 
-  // Replaces the content by the file's. False when the file cannot be opened (the
-  // object is then empty). Never fails on what the file holds: lines that are not a
-  // section or a key are skipped, keys before the first section are dropped, a repeated
-  // key keeps its first value, and only the first kMaxFileBytes are read.
-  bool Load();
-  // The same rules for a text already in memory.
-  void Parse(std::string_view text);
+  // Replaces the content by the file's. False when the path is not a file that can be
+  // read (the object is then empty). Never fails on what the file holds: UTF-8 (with or
+  // without a byte-order mark) and UTF-16 with a byte-order mark are read, lines may end
+  // in LF, CR LF or CR CR LF; lines that are not a section or a key are skipped, keys
+  // before the first section are dropped, a repeated key keeps its first value, and only
+  // the first kMaxFileBytes are read, without the line cut there. What was skipped is
+  // added to `skipped`, one line each, when given.
+  bool Load(std::vector<std::string>* skipped = nullptr);
+  // The same rules for a UTF-8 text already in memory.
+  void Parse(std::string_view text, std::vector<std::string>* skipped = nullptr);
 
   // The value of a key, or nullopt when section or key is missing.
   std::optional<std::string> Read(std::string_view section, std::string_view key) const;

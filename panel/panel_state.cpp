@@ -59,6 +59,8 @@ bool OnScreen(int left, int top) {
 
 }  // namespace
 
+PanelState* LivePanelState() { return gTimerReceiver; }
+
 PanelState::PanelState() {
   gTimerReceiver = this;
   SetTimerHandler([](int id) {

@@ -50,6 +50,10 @@ constexpr int kCursorTimerMilliseconds = 1000;
 // What the catalogue list shows while nothing is chosen.
 constexpr const char* kCataloguePromptText = "Sortier- bzw. Mischungsalgorithmus wählen";
 
+class PanelState;
+// The PanelState that is alive (the last one constructed and not yet destroyed), or null.
+PanelState* LivePanelState();
+
 class PanelState {
  public:
   // Starts the run of the chosen entry; run/'s Button2Click, installed from above
@@ -126,6 +130,11 @@ class PanelState {
   void RadioGroup4Click(int index);  // line colours
   void RadioGroup5Click(int index);  // colour gradient
   void RadioGroup6Click(int index);  // subset order
+
+  // A field set by program code (not by the user): its value is stored and clamped,
+  // and when it changed its rules run as a program change (derived parameters, the
+  // maxima that follow the counts, "Bildschirm ausnutzen"). Rebuilds nothing.
+  void ProgramChange(SpinEditControl& edit, int value) { SetSpinValue(edit, value); }
 
   // --- timers (the host fires them through FireTimer; tests may call them) ---
   // Timer2/3/4/7 rebuild; Timer5/6 only while their field has the focus

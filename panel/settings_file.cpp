@@ -280,9 +280,10 @@ std::filesystem::path LocateSettingsFile(const std::filesystem::path& programPat
   return ConfigFolderSettingsPath(programPath);
 }
 
-bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions) {
+bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions,
+                  std::vector<std::string>* skipped) {
   IniFile file(path);
-  if (!file.Load()) return false;
+  if (!file.Load(skipped)) return false;
   const char separator = CurrentHost().UserNumberFormat().DecimalSeparator;
   for (const SettingRow& row : kSettingRows)
     if (const auto text = file.Read(kSettingsSection, row.Key))

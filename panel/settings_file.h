@@ -5,6 +5,8 @@
 // at start when it exists.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace ord {
 
@@ -40,8 +42,10 @@ std::filesystem::path ConfigFolderSettingsPath(const std::filesystem::path& prog
 // Sets every stored control, flag, window position and parameter from the file, in the
 // order of the key table; a missing key or an unreadable value leaves the current value.
 // Spin edits take their maximum before their value; "NUMBER" becomes ColumnCount div 2
-// afterwards. False (and nothing changed) when the file cannot be read.
-bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions);
+// afterwards. False (and nothing changed) when the file cannot be read. The lines of the
+// file that were skipped are added to `skipped` when given (see IniFile::Load).
+bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions,
+                  std::vector<std::string>* skipped = nullptr);
 
 // Writes every key from the current state (keeping other keys of an existing file),
 // creating the file's folder when needed. False when the file could not be written; an

@@ -6,20 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "run/batch_options.h"
+
 namespace ord {
 
-enum BatchExitCode : int {
-  kBatchOk = 0,
-  kBatchRunFailed = 1,   // a sort did not sort, or a run lost or changed an element
-  kBatchBadArguments = 2,
-  kBatchNotBuilt = 3,
-};
-
-// Runs the batch tool on the arguments (without the program name). `trace` receives
-// the --trace lines.
+// Runs the batch tool on the arguments (without the program name). `err` receives the
+// error lines, the host's messages and the progress lines; `trace` the --trace lines.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              std::ostream& trace);
-
-std::string BatchUsage();
 
 }  // namespace ord

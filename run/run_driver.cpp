@@ -12,6 +12,7 @@
 #include "engine/report.h"
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
+#include "panel/panel_state.h"
 #include "panel/parameter_prompts.h"
 #include "run/dispatch.h"
 #include "startset/start_set.h"
@@ -20,8 +21,20 @@ namespace ord {
 
 namespace {
 
+// Sets a count field as the panel's own code would, so that its rules follow it.
+void SetCountByProgram(SpinEditControl& edit, int value) {
+  if (PanelState* panel = LivePanelState()) {
+    panel->ProgramChange(edit, value);
+  } else {
+    PanelState().ProgramChange(edit, value);
+  }
+}
+
+}  // namespace
+
 // Rounds ColumnCount up (or, beyond the spin edit's maximum, down) to a power of two
-// and rebuilds the start set; the last value distribution keeps the area square.
+// through the panel's rules and rebuilds the start set; the last value distribution
+// keeps the area square. A power of two already: nothing.
 void RoundColumnsToPowerOfTwo() {
   const Word n = ColumnCount();
   const double l = Log2(n);
@@ -29,16 +42,18 @@ void RoundColumnsToPowerOfTwo() {
   const int up = int(std::lround(std::exp((std::floor(l) + 1) * Ln2)));
   const int down = int(std::lround(std::exp(std::floor(l) * Ln2)));
   if (Ctl.ComboBox3.ItemIndex() != kNaturalNumbersOnce) {
-    Ctl.SpinEdit2.SetValue(up <= Ctl.SpinEdit2.Max() ? up : down);
+    SetCountByProgram(Ctl.SpinEdit2, up <= Ctl.SpinEdit2.Max() ? up : down);
   } else {
     const int limit = MinWord(Word(Ctl.SpinEdit2.Max()), Word(Ctl.SpinEdit3.Max()));
-    Ctl.SpinEdit2.SetValue(up <= limit ? up : down);
-    Ctl.SpinEdit3.SetValue(ColumnCount());
+    SetCountByProgram(Ctl.SpinEdit2, up <= limit ? up : down);
+    SetCountByProgram(Ctl.SpinEdit3, ColumnCount());
   }
   // The rebuild lays the window out and keeps a centred window centred.
   BuildStartSet();
   ShowPowerOfTwoNotice();
 }
+
+namespace {
 
 void DrawAllColumns() {
   const Word n = ColumnCount();

@@ -18,5 +18,10 @@ void SetRunStartObserver(RunStartObserver observer);
 
 // The entries that need a power-of-two column count.
 bool NeedsPowerOfTwo(int index);
+// The driver's step for those entries: ColumnCount rounded up to a power of two (down
+// when up passes the field's maximum; with "natürliche Zahlen (je einmal)" RowCount
+// follows), set through the panel's rules, the start set rebuilt and the notice shown.
+// A power of two already: nothing.
+void RoundColumnsToPowerOfTwo();
 
 }  // namespace ord

@@ -37,6 +37,8 @@ void ApplyPresort(Word /*topBit*/) {
   // The place where the pre-sorting or pre-mixing chosen in ComboBox4 is applied.
 }
 
+void NoteStartSetShape() { DistinctTiedToRows = RowCount() == Ctl.SpinEdit7.Value(); }
+
 void BuildStartSet() {
   if (PanelReady.load()) {
     const bool wasCentred = CurrentHost().ProcessingWindowCentred();
@@ -56,7 +58,7 @@ void BuildStartSet() {
 
     AssignColours();
     CurrentHost().LayoutProcessingWindow(wasCentred);
-    DistinctTiedToRows = RowCount() == Ctl.SpinEdit7.Value();
+    NoteStartSetShape();
   }
   DrawColumnsIfCovered();
 }

@@ -11,6 +11,10 @@ namespace ord {
 // current columns (when the window exists and fits inside the panel).
 void BuildStartSet();
 
+// What the panel's rules remember of the set just built (BuildStartSet ends with it):
+// whether the number of distinct values is tied to RowCount.
+void NoteStartSetShape();
+
 // Applies the pre-sorting or pre-mixing chosen in ComboBox4 to elements
 // 0..ColumnCount-1, without drawing; topBit = Log2Floor(RowCount) for the radix passes.
 void ApplyPresort(Word topBit);

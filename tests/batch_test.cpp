@@ -2,8 +2,13 @@
 
 #include "run/batch.h"
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "panel/ini_file.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -137,6 +142,165 @@ TEST(BatchTest, RefusedRunIsNoFailure) {
   EXPECT_EQ(r.code, kBatchOk) << r.err;
   EXPECT_EQ(Field(r.out, "refused"), "true");
   EXPECT_EQ(Field(r.out, "permutation"), "true");
+}
+
+TEST(BatchTest, WhatTheArgumentParserCatches) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } rows[] = {
+      {{"--entry", "36", "--columns", "12x"}, "--columns takes a number, not '12x'"},
+      {{"--entry", "36", "--columns", "5", "--columns", "6"}, "--columns is given more than once"},
+      {{"--entry", "36", "--columns"}, "--columns needs a value"},
+      {{"--entry", "36", "--rows", "99999999999999999999"}, "--rows 99999999999999999999 is out of range"},
+      {{"--entry", "36", "--abort-after", "99999999999999999999"}, "--abort-after 99999999999999999999 is out of range"},
+      {{"--entry", "36", "--time-limit", "0"}, "--time-limit takes a number of seconds above 0"},
+      {{"--entry", "36", "--stabilize", "both"}, "--stabilize takes local or global, not 'both'"},
+      {{"--entry", "36", "stray"}, "unexpected argument 'stray'"},
+      {{"--entry", "36", "--start", "3,1,2", "--rows", "2"}, "--rows 2 is below the largest key 3 of --start"},
+      {{"--entry", "36", "--columns", "100", "--distinct", "300"}, "--distinct 300 does not fit this start set"},
+  };
+  for (const auto& row : rows) {
+    const BatchResult r = Batch(row.args);
+    EXPECT_EQ(r.code, kBatchBadArguments) << row.message;
+    EXPECT_NE(r.err.find(row.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+  // Help wherever it stands; a count of calls beyond 32 bits is taken.
+  const BatchResult help = Batch({"--entry", "36", "--columns", "5", "--help"});
+  EXPECT_EQ(help.code, kBatchOk);
+  EXPECT_NE(help.out.find("--time-limit"), std::string::npos);
+  EXPECT_EQ(Batch({"--entry", "36", "--columns", "3", "--abort-after", "3000000000"}).code, kBatchOk);
+}
+
+TEST(BatchTest, EveryLineIsOneJsonObjectWithTheReportTextIntact) {
+  // The bogosort counts loops: its report has an umlaut and line breaks.
+  const BatchResult r = Batch({"--entry", "27,36", "--columns", "5", "--keys", "--quiet"});
+  ASSERT_EQ(r.code, kBatchOk) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const std::string& line : lines) {
+    const nlohmann::json run = nlohmann::json::parse(line);
+    EXPECT_EQ(run["timed_out"], false);
+    EXPECT_EQ(run["start"].size(), 5u);
+    EXPECT_NE(std::string(run["report"]).find("\n\nAnzahl der Vergleiche: "), std::string::npos);
+  }
+  EXPECT_NE(std::string(nlohmann::json::parse(lines[0])["report"]).find("Anzahl der Schleifendurchläufe: "),
+            std::string::npos);
+}
+
+TEST(BatchTest, TimeLimitAbortsARunAsAUserWouldAndProgressIsReported) {
+  // A bogosort on 40 elements would not end; the limit stops it and the next runs go on.
+  const BatchResult r = Batch({"--entry", "27,36", "--columns", "40", "--time-limit", "0.1"});
+  ASSERT_EQ(r.code, kBatchOk) << r.err;
+  const std::vector<std::string> runs = Lines(r.out);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(Field(runs[0], "aborted"), "true");
+  EXPECT_EQ(Field(runs[0], "timed_out"), "true");
+  EXPECT_EQ(Field(runs[0], "permutation"), "true");
+  EXPECT_EQ(Field(runs[0], "report").rfind("\"Sortierung abgebrochen", 0), 0u);
+  EXPECT_EQ(Field(runs[1], "timed_out"), "false");
+  EXPECT_EQ(Field(runs[1], "sorted"), "true");
+  const std::vector<std::string> progress = Lines(r.err);
+  ASSERT_EQ(progress.size(), 2u) << r.err;
+  EXPECT_NE(progress[0].find("[1/2] entry 27: timed out"), std::string::npos) << progress[0];
+  EXPECT_NE(progress[1].find("[2/2] entry 36: sorted"), std::string::npos) << progress[1];
+  EXPECT_TRUE(Batch({"--entry", "36,37", "--columns", "20", "--quiet"}).err.empty());
+  EXPECT_TRUE(Batch({"--entry", "36", "--columns", "20"}).err.empty());  // one run: no progress
+}
+
+TEST(BatchTest, ARunEndingOnAMessageIsRefusedAndSaysSo) {
+  const BatchResult r =
+      Batch({"--entry", "60", "--columns", "10", "--param", "Param_heapnsort=2147483647"});
+  EXPECT_EQ(r.code, kBatchOk) << r.err;
+  EXPECT_EQ(Field(r.out, "refused"), "true");
+  EXPECT_EQ(Field(r.out, "permutation"), "true");
+  EXPECT_EQ(r.err, "ordnarium-batch: entry 60: Der Parameter ist zu groß!\n");
+}
+
+class BatchSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("ordnarium-batch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  std::filesystem::path folder_;
+};
+
+std::string Utf16LittleEndian(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
+TEST_F(BatchSettingsTest, SettingsFilesInEveryLineEndAndEncodingAreRead) {
+  const std::string content = "[options]\nSpinEdit2.Value=40\nSpinEdit3.Value=30\n";
+  std::string crcrlf = content;
+  for (std::size_t at = 0; (at = crcrlf.find('\n', at)) != std::string::npos; at += 3)
+    crcrlf.replace(at, 1, "\r\r\n");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"plain.ini", content},
+      {"crcrlf.ini", crcrlf},
+      {"utf16.ini", Utf16LittleEndian(content)},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const BatchResult r = Batch({"--entry", "36", "--settings", Write(file.name, file.bytes)});
+    ASSERT_EQ(r.code, kBatchOk) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(Field(r.out, "columns"), "40");
+    EXPECT_EQ(Field(r.out, "rows"), "30");
+  }
+}
+
+TEST_F(BatchSettingsTest, AFolderIsNoSettingsFileAndACutLineIsNeverUsed) {
+  const BatchResult folder = Batch({"--entry", "36", "--settings", folder_.string()});
+  EXPECT_EQ(folder.code, kBatchBadArguments);
+  EXPECT_NE(folder.err.find("cannot read settings file"), std::string::npos) << folder.err;
+
+  // The value line that the reader's limit cuts would say 12 instead of 1234.
+  std::string big = "[options]\nSpinEdit3.Value=50\n";
+  big += std::string(IniFile::kMaxFileBytes - big.size() - 16, ';') + "\n";
+  big += "SpinEdit2.Value=1234\n";
+  ASSERT_GT(big.size(), IniFile::kMaxFileBytes);
+  ASSERT_LT(big.find("SpinEdit2.Value=1234"), IniFile::kMaxFileBytes);
+  const BatchResult cut = Batch({"--entry", "36", "--settings", Write("big.ini", big)});
+  ASSERT_EQ(cut.code, kBatchOk) << cut.err;
+  EXPECT_EQ(Field(cut.out, "columns"), "256");  // the file's own count is lost, not cut
+  EXPECT_EQ(Field(cut.out, "rows"), "50");
+  EXPECT_NE(cut.err.find("skipped everything after the first 1048576 bytes, from line 4 on"),
+            std::string::npos)
+      << cut.err;
+}
+
+TEST(BatchTest, TraceShowsTheRandomDraws) {
+  const BatchResult r = Batch({"--entry", "32", "--start", "2,1,3", "--trace"});
+  ASSERT_EQ(r.code, kBatchOk) << r.err;
+  bool draw = false;
+  for (const std::string& line : Lines(r.trace)) {
+    if (line.rfind("G ", 0) != 0) continue;
+    draw = true;
+    std::istringstream in(line.substr(2));
+    long long m = 0, value = -1;
+    in >> m >> value;
+    EXPECT_GT(m, 0) << line;
+    EXPECT_GE(value, 0) << line;
+    EXPECT_LT(value, m) << line;
+  }
+  EXPECT_TRUE(draw) << r.trace;
 }
 
 }  // namespace
