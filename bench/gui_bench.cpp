@@ -1,11 +1,14 @@
 // What the window costs and how fast it listens. Runs one catalogue entry on the same
-// start set with the headless host and with the real processing window, and prints the
-// ratio of the run times; then (on an X display, with xdotool) measures how long a key
-// sent to the X server takes to set AbortRequested, at brake 0 and during a long brake.
+// start set through the program's own window (its image and column pictures, as a run
+// in the desktop program draws), through the headless host with pixels and without
+// them, for several sizes, and prints the three times and the window's cost per drawn
+// change; then (on an X display, with xdotool) measures how long a key sent to the X
+// server takes to set AbortRequested, at brake 0 and during a long brake.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/ordnarium-gui-bench
 //
-// Options: --entry N (178), --repeats R (15), --latency-samples K (10), --no-latency.
+// Options: --entry N (178), --columns C --rows R (one size instead of the standard
+// cases), --repeats R (15), --latency-samples K (10), --no-latency.
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "engine/controls.h"
 #include "engine/headless_host.h"
 #include "engine/parameters.h"
+#include "engine/primitives.h"
 #include "engine/random.h"
 #include "engine/report.h"
 #include "engine/surface.h"
@@ -54,8 +59,17 @@ constexpr int kLongBrake = 9999;
 constexpr std::chrono::milliseconds kKeyDelay{400};
 constexpr std::chrono::microseconds kWatchInterval{20};
 
+// The standard sizes: around and at the powers of two, and the full screen.
+struct Size {
+  int Columns, Rows;
+};
+constexpr Size kStandardSizes[] = {{1000, 1024}, {1024, 1024}, {2000, 1024}, {2048, 1024},
+                                   {1900, 1080}, {1920, 1080}};
+
 struct Options {
   int entry = 178;
+  int columns = 0;  // 0: the standard sizes
+  int rows = 0;
   int repeats = 15;
   int latencySamples = 10;
   bool latency = true;
@@ -67,6 +81,8 @@ Options ParseOptions(int argc, char** argv) {
     const std::string arg = argv[i];
     auto next = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
     if (arg == "--entry") o.entry = next();
+    else if (arg == "--columns") o.columns = next();
+    else if (arg == "--rows") o.rows = next();
     else if (arg == "--repeats") o.repeats = std::max(1, next());
     else if (arg == "--latency-samples") o.latencySamples = std::max(1, next());
     else if (arg == "--no-latency") o.latency = false;
@@ -90,39 +106,24 @@ void QuietReport(bool colouring) {
   Ctl.SpinEdit1.SetValue(0);
 }
 
-// Where the primitives draw: the window's image, the headless host's buffer or nowhere.
-struct SurfaceTarget {
-  std::uint32_t* Bits;
-  int Stride, Width, Height;
-  static SurfaceTarget Current() {
-    return {DrawSurface.Bits, DrawSurface.Stride, DrawSurface.Width, DrawSurface.Height};
-  }
-  void Install() const {
-    DrawSurface.Bits = Bits;
-    DrawSurface.Stride = Stride;
-    DrawSurface.Width = Width;
-    DrawSurface.Height = Height;
-  }
-};
-
 struct Mode {
   const char* Name;
-  Host* TheHost;
-  SurfaceTarget Surface;
+  std::function<void()> Attach;  // installs the host and hands it the drawing surface
   std::vector<double> Ms;
 };
 
 // Runs the chosen entry's algorithm on the start set (drawn and braked as in a run,
 // from the first primitive to its return), once per mode in turn, so that a machine
-// whose speed drifts slows every mode alike.
+// whose speed drifts slows every mode alike. Each run starts as a run of the program
+// does: the surface attached and every column drawn once (not timed).
 void TimeAlgorithm(const std::vector<TSortElement>& set, int repeats, std::vector<Mode>& modes) {
   using ms = std::chrono::duration<double, std::milli>;
   const EntryFunction algorithm = RunnerFor(AlgorithmIndex);
   for (int r = 0; r < repeats; ++r) {
     for (Mode& m : modes) {
-      SetHost(m.TheHost);
-      m.Surface.Install();
+      m.Attach();
       std::copy(set.begin(), set.end(), Elements.begin());
+      for (Word x = 0; x < ColumnCount(); ++x) DrawColumn(x, false);
       ResetCounters();
       Running = true;
       const Clock::time_point start = Clock::now();
@@ -131,6 +132,57 @@ void TimeAlgorithm(const std::vector<TSortElement>& set, int repeats, std::vecto
       Running = false;
     }
   }
+}
+
+// A set of the given size, built and laid out as the panel would.
+void UseSize(const Size& size) {
+  Ctl.SpinEdit2.SetMax(kMaxElements);
+  Ctl.SpinEdit3.SetMax(kMaxElements);
+  Ctl.SpinEdit7.SetMax(kMaxElements);
+  Ctl.SpinEdit2.SetValue(size.Columns);
+  Ctl.SpinEdit3.SetValue(size.Rows);
+  Ctl.SpinEdit7.SetValue(size.Rows);
+  BuildStartSet();
+  QCoreApplication::processEvents();
+}
+
+void TimeSize(DesktopProgram& program, HeadlessHost& headless, const Options& o, const Size& size) {
+  QtHost& window = program.Host();
+  UseSize(size);
+  const std::vector<TSortElement> set(Elements.begin(), Elements.begin() + ColumnCount());
+  for (const bool colouring : {false, true}) {
+    QuietReport(colouring);
+    std::vector<Mode> modes = {
+        {"window",
+         [&] {
+           SetHost(&window);
+           program.ProcessingWindow().AttachSurface();
+         },
+         {}},
+        {"headless",
+         [&] {
+           SetHost(&headless);
+           headless.KeepPixels(true);
+         },
+         {}},
+        {"headless, no pixels",
+         [&] {
+           SetHost(&headless);
+           headless.KeepPixels(false);
+         },
+         {}}};
+    window.ResetPumpCounters();
+    TimeAlgorithm(set, o.repeats, modes);
+    const double drawnChanges = double(2 * SwapCount.load() + MoveCount.load());
+    const double animated = Median(modes[0].Ms);
+    std::printf("  %4d x %4d, colouring %s: window %7.2f, headless %7.2f, ratio %.2f, no pixels "
+                "%6.2f; window %.3f us per drawn change\n",
+                size.Columns, size.Rows, colouring ? "on " : "off", animated, Median(modes[1].Ms),
+                animated / Median(modes[1].Ms), Median(modes[2].Ms),
+                drawnChanges > 0 ? animated * 1000.0 / drawnChanges : 0.0);
+  }
+  SetHost(&window);
+  program.ProcessingWindow().AttachSurface();
 }
 
 // --- the pump ---
@@ -242,34 +294,16 @@ int main(int argc, char** argv) {
                  window.ScreenWidth(), window.ScreenHeight(), kScreenWidth, kScreenHeight);
   program.Start({});  // no settings file: the set fills the screen
   program.Panel().ComboBox1Change(o.entry);
-  const std::vector<TSortElement> set(Elements.begin(), Elements.begin() + ColumnCount());
 
   HeadlessHost headless;
   headless.SetScreenSize(window.ScreenWidth(), window.ScreenHeight());
-  const SurfaceTarget windowSurface = SurfaceTarget::Current();
-  headless.KeepPixels(true);
-  const SurfaceTarget headlessSurface = SurfaceTarget::Current();
-  windowSurface.Install();
-
-  std::printf("entry %d on %d x %d, brake 0: median ms of %d runs of the algorithm\n", o.entry,
-              int(ColumnCount()), int(RowCount()), o.repeats);
-  for (const bool colouring : {false, true}) {
-    QuietReport(colouring);
-    std::vector<Mode> modes = {{"window", &window, windowSurface, {}},
-                               {"headless", &headless, headlessSurface, {}},
-                               {"headless, no pixels", &headless, {nullptr, 0, 0, 0}, {}}};
-    window.ResetPumpCounters();
-    TimeAlgorithm(set, o.repeats, modes);
-    const QtHost::Counters c = window.PumpCounters();
-    const double animated = Median(modes[0].Ms);
-    std::printf("  colouring %s: window %7.2f, headless %7.2f, ratio %.2f "
-                "(headless without pixels %6.2f); per run %lld pumps, %lld frames\n",
-                colouring ? "on " : "off", animated, Median(modes[1].Ms),
-                animated / Median(modes[1].Ms), Median(modes[2].Ms), c.Pumps / o.repeats,
-                c.Presents / o.repeats);
+  std::printf("entry %d, brake 0: median ms of %d runs of the algorithm\n", o.entry, o.repeats);
+  if (o.columns > 0) {
+    TimeSize(program, headless, o, {o.columns, o.rows > 0 ? o.rows : o.columns});
+  } else {
+    for (const Size& size : kStandardSizes) TimeSize(program, headless, o, size);
   }
-  SetHost(&window);
-  windowSurface.Install();
+  UseSize({window.ScreenWidth(), window.ScreenHeight()});
   program.ProcessingWindow().RedrawFromArray();
   PrintPumpCosts(window);
 

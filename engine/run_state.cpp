@@ -13,11 +13,12 @@ std::vector<TSortElement> Elements;
 std::vector<TSortElement> AuxElements;
 std::vector<TSortElement> AuxElements2;
 
-std::atomic<std::int64_t> CompareCount{0};
-std::atomic<std::int64_t> MoveCount{0};
-std::atomic<std::int64_t> SwapCount{0};
-std::atomic<std::uint32_t> LoopCount{0};
-std::atomic<std::uint32_t> ThreadCount{0};
+std::atomic<bool> ConcurrentCounting{false};
+RunCounter<std::int64_t> CompareCount;
+RunCounter<std::int64_t> MoveCount;
+RunCounter<std::int64_t> SwapCount;
+RunCounter<std::uint32_t> LoopCount;
+RunCounter<std::uint32_t> ThreadCount;
 
 std::atomic<bool> Running{false};
 std::atomic<bool> AbortRequested{false};
@@ -85,6 +86,7 @@ void ResetRunState() {
   AuxElements.clear();
   AuxElements2.clear();
   ResetCounters();
+  ConcurrentCounting = false;
   Running = false;
   AbortRequested = false;
   RegenPending = false;

@@ -15,12 +15,51 @@ extern std::vector<TSortElement> Elements;
 extern std::vector<TSortElement> AuxElements;
 extern std::vector<TSortElement> AuxElements2;
 
-// Counters; relaxed atomics, exact when several threads count.
-extern std::atomic<std::int64_t> CompareCount;
-extern std::atomic<std::int64_t> MoveCount;
-extern std::atomic<std::int64_t> SwapCount;
-extern std::atomic<std::uint32_t> LoopCount;
-extern std::atomic<std::uint32_t> ThreadCount;
+// Set while worker threads count (the parallel entries): the counters then add with
+// atomic read-modify-writes. A sequential run adds with a plain load and store, which
+// costs no locked instruction on every primitive. Exact either way.
+extern std::atomic<bool> ConcurrentCounting;
+
+// A run counter with the operations of a std::atomic that the engine uses.
+template <typename T>
+class RunCounter {
+ public:
+  constexpr RunCounter() = default;
+  RunCounter(const RunCounter&) = delete;
+  RunCounter& operator=(const RunCounter&) = delete;
+
+  T fetch_add(T n, std::memory_order = std::memory_order_relaxed) noexcept {
+    if (ConcurrentCounting.load(std::memory_order_relaxed)) [[unlikely]]
+      return value_.fetch_add(n, std::memory_order_relaxed);
+    const T before = value_.load(std::memory_order_relaxed);
+    value_.store(T(before + n), std::memory_order_relaxed);
+    return before;
+  }
+  T load(std::memory_order = std::memory_order_relaxed) const noexcept {
+    return value_.load(std::memory_order_relaxed);
+  }
+  void store(T v, std::memory_order = std::memory_order_relaxed) noexcept {
+    value_.store(v, std::memory_order_relaxed);
+  }
+  operator T() const noexcept { return load(); }
+  RunCounter& operator=(T v) noexcept {
+    store(v);
+    return *this;
+  }
+  T operator++() noexcept { return T(fetch_add(1) + 1); }
+  T operator++(int) noexcept { return fetch_add(1); }
+  T operator+=(T n) noexcept { return T(fetch_add(n) + n); }
+
+ private:
+  std::atomic<T> value_{0};
+};
+
+// Counters, exact when several threads count (see ConcurrentCounting).
+extern RunCounter<std::int64_t> CompareCount;
+extern RunCounter<std::int64_t> MoveCount;
+extern RunCounter<std::int64_t> SwapCount;
+extern RunCounter<std::uint32_t> LoopCount;
+extern RunCounter<std::uint32_t> ThreadCount;
 
 // Run flags.
 extern std::atomic<bool> Running;

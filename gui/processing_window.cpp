@@ -163,12 +163,17 @@ void TForm2::ResizeImage(int width, int height) {
   pixels_.assign(std::size_t(width) * std::size_t(height), BgrToRgb(BackgroundColor()));
   image_ = QImage(reinterpret_cast<uchar*>(pixels_.data()), width, height,
                   width * int(sizeof(std::uint32_t)), QImage::Format_RGB32);
-  DrawSurface.Bits = pixels_.data();
-  DrawSurface.Stride = width;
-  DrawSurface.Width = width;
-  DrawSurface.Height = height;
+  AttachSurface();
   int lo = 0, hi = 0;
   DrawSurface.TakeDirty(lo, hi);
+}
+
+void TForm2::AttachSurface() {
+  DrawSurface.Bits = pixels_.data();
+  DrawSurface.Stride = image_.width();
+  DrawSurface.Width = image_.width();
+  DrawSurface.Height = image_.height();
+  DrawSurface.Pictures.clear();
 }
 
 void TForm2::RedrawColumns(int lo, int hi) {

@@ -48,6 +48,9 @@ class TForm2 : public QWidget {
   // The size of the window with its frame, as the screen sees it.
   QRect FrameRect() const;
   const QImage& Image() const { return image_; }
+  // Hands the window's image to the engine as its DrawSurface again (every column's
+  // picture unknown), as a layout does; for the window benchmark.
+  void AttachSurface();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

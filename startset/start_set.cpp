@@ -10,7 +10,6 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "sorts/merge/block_swap.h"
-#include "sorts/quick/range_quicksort.h"
 #include "startset/structures.h"
 #include "startset/value_generation.h"
 
@@ -50,7 +49,7 @@ void BuildStartSet() {
 
     GenerateValues();
     if (Ctl.ComboBox3.ItemIndex() <= kLastSortedDistribution)
-      QuicksortRange(0, last, QuicksortMode::SmallerFirst, kNoDraw, kNoStepLimit);
+      SortValues(0, last);
     ApplyStructure(Ctl.ComboBox2.ItemIndex());
     if (Ctl.CheckBox4.Checked()) ReverseRange(0, last, kNoDraw);
     ApplyPresort(topBit);

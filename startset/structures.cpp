@@ -14,7 +14,6 @@
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "sorts/merge/block_swap.h"
-#include "sorts/quick/range_quicksort.h"
 
 namespace ord {
 
@@ -271,11 +270,17 @@ void ArrangeSubsets() {
   for (int p = 0; p <= last; ++p) SetKey(p, keys[p]);
 }
 
+void SortValues(Word lo, Word hi) {
+  if (hi <= lo) return;
+  std::stable_sort(Elements.begin() + lo, Elements.begin() + hi + 1,
+                   [](const TSortElement& a, const TSortElement& b) { return a.Key < b.Key; });
+}
+
 void ApplyStructure(int s) {
   const Word last = Word(LastPosition());
   switch (s) {
     case kUnsorted: Unsorted(); break;
-    case kSorted: QuicksortRange(0, last, QuicksortMode::SmallerFirst, kNoDraw, kNoStepLimit); break;
+    case kSorted: SortValues(0, last); break;
     case kScrambledSubsets:
       MarkSubsetBounds();
       ForEachSubset([](int a, int b) { ScrambleRange(Word(a), Word(b)); });

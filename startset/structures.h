@@ -10,6 +10,12 @@ namespace ord {
 // position in lo..hi. Only Key moves.
 void ScrambleRange(Word lo, Word hi);
 
+// Sorts lo..hi (inclusive) ascending by key, moving whole elements, undrawn and
+// uncounted, in n log n whatever the order (already sorted values included). While a set
+// is built, elements with equal keys are alike (a key and its copy in StartPos), so this
+// gives the set any correct sort gives.
+void SortValues(Word lo, Word hi);
+
 // Clears the Mark of positions 0..ColumnCount-1 and marks k - 1 subset ends at random
 // (k = SpinEdit5): never position 0, never two neighbours.
 void MarkSubsetBounds();

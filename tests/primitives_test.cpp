@@ -3,6 +3,7 @@
 #include "engine/primitives.h"
 
 #include <random>
+#include <thread>
 
 #include "engine/controls.h"
 #include "engine/run_state.h"
@@ -260,6 +261,39 @@ TEST_F(PrimitivesTest, IncrementalDrawingGivesTheSamePixelsAsFullDrawing) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace ord::testing
+
+namespace ord::testing {
+namespace {
+
+// Counting is plain in a sequential run and atomic while workers count; both are exact.
+TEST(RunCounterTest, CountsStayExactWithAndWithoutConcurrentCounting) {
+  constexpr int kThreads = 4;
+  constexpr int kAddsPerThread = 100000;
+  ResetRunState();
+  for (int i = 0; i < kAddsPerThread; ++i) CompareCount.fetch_add(1);
+  ++LoopCount;
+  LoopCount += 2;
+  EXPECT_EQ(CompareCount.load(), kAddsPerThread);
+  EXPECT_EQ(LoopCount.load(), 3u);
+
+  ConcurrentCounting = true;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < kThreads; ++t)
+    workers.emplace_back([] {
+      for (int i = 0; i < kAddsPerThread; ++i) {
+        CompareCount.fetch_add(1);
+        ++SwapCount;
+      }
+    });
+  for (std::thread& w : workers) w.join();
+  ConcurrentCounting = false;
+  EXPECT_EQ(CompareCount.load(), std::int64_t(kThreads + 1) * kAddsPerThread);
+  EXPECT_EQ(SwapCount.load(), std::int64_t(kThreads) * kAddsPerThread);
+  ResetRunState();
 }
 
 }  // namespace

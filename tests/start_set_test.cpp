@@ -361,3 +361,59 @@ TEST_F(StartSetTest, EveryBuiltSetIsMadeOfItsGeneratedValues) {
 
 }  // namespace
 }  // namespace ord
+
+namespace ord {
+namespace {
+
+// A digest of the whole start set (keys, start positions, colours, marks) and of the
+// generator's state after the build.
+std::uint64_t Digest() {
+  std::uint64_t h = 1469598103934665603ULL;
+  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
+  for (Word i = 0; i < ColumnCount(); ++i) {
+    const TSortElement& e = Elements[i];
+    mix(std::uint32_t(e.Key));
+    mix(e.StartPos);
+    mix(e.Color);
+    mix(e.Mark);
+  }
+  mix(RandomState());
+  return h;
+}
+
+// Every structure over sorted and unsorted value distributions, mirrored or not, builds
+// exactly the sets it built when these digests were taken: a faster sort inside the
+// build must not change a single set.
+TEST(StartSetDigestTest, EveryStructureBuildsTheSameSetsAsBefore) {
+  HeadlessHost host;
+  SetHost(&host);
+  ResetRunState();
+  ResetRandomToStartState();
+  InitConstantTables();
+  Ctl.Reset(1920, 1080);
+  PanelReady = true;
+  Ctl.SpinEdit2.SetValue(90);
+  Ctl.SpinEdit3.SetValue(60);
+  Ctl.SpinEdit7.SetValue(12);
+  Ctl.SpinEdit5.SetValue(4);
+  std::vector<std::uint64_t> digests;
+  for (int structure = 0; structure <= 18; ++structure) {
+    for (int distribution : {0, 3, 19, 20}) {
+      for (bool mirrored : {false, true}) {
+        Ctl.ComboBox2.SetItemIndex(structure);
+        Ctl.ComboBox3.SetItemIndex(distribution);
+        Ctl.CheckBox4.SetChecked(mirrored);
+        BuildStartSet();
+        digests.push_back(Digest());
+      }
+    }
+  }
+  std::uint64_t all = 0;
+  for (std::uint64_t d : digests) all = all * 31 + d;
+  EXPECT_EQ(all, 3923507331219799808u);
+  PanelReady = false;
+  SetHost(nullptr);
+}
+
+}  // namespace
+}  // namespace ord
