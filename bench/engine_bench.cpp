@@ -1,8 +1,10 @@
 // Costs of the engine's hot paths, headless: a counted comparison, a drawn exchange,
-// and entry 178 on the largest set. Run: build/bench/ordnarium-bench
+// entry 178 on the largest set, and the start sets of the largest size.
+// Run: build/bench/ordnarium-bench
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 
 #include "engine/controls.h"
@@ -12,6 +14,7 @@
 #include "engine/run_state.h"
 #include "engine/surface.h"
 #include "sorts/quick/range_quicksort.h"
+#include "startset/start_set.h"
 
 namespace {
 
@@ -97,6 +100,35 @@ void BM_Entry178Largest(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Entry178Largest)->Arg(0)->Arg(1)->ArgNames({"pixels"})->Unit(benchmark::kMillisecond);
+
+// Building a start set of 65535 elements in structure s, for each value distribution;
+// reports the slowest distribution of the structure.
+void BM_BuildStartSetLargest(benchmark::State& state) {
+  constexpr int kDistributions = 21;
+  const int structure = int(state.range(0));
+  Prepare(kLargestSet, kScreenHeight, false);
+  Ctl.SpinEdit7.SetValue(kScreenHeight);
+  Ctl.ComboBox2.SetItemIndex(structure);
+  PanelReady = true;
+  double slowest = 0;
+  int slowestDistribution = 0;
+  for (auto _ : state) {
+    for (int d = 0; d < kDistributions; ++d) {
+      Ctl.ComboBox3.SetItemIndex(d);
+      const auto start = std::chrono::steady_clock::now();
+      BuildStartSet();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      if (ms > slowest) {
+        slowest = ms;
+        slowestDistribution = d;
+      }
+    }
+  }
+  PanelReady = false;
+  state.counters["slowest_ms"] = slowest;
+  state.counters["slowest_distribution"] = slowestDistribution;
+}
+BENCHMARK(BM_BuildStartSetLargest)->DenseRange(0, 18)->ArgNames({"structure"})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -97,8 +97,9 @@ void HeadlessHost::ResizeSurface() {
   }
   surfaceWidth_ = std::max<int>(ColumnCount(), kMinWindowWidth);
   const int height = RowCount();
-  pixels_.assign(std::size_t(surfaceWidth_) * height, BgrToRgb(BackgroundColor()));
-  DrawSurface.Attach(pixels_.data(), surfaceWidth_, surfaceWidth_, height);
+  const int stride = SurfaceStride(surfaceWidth_);
+  pixels_.assign(std::size_t(stride) * height, BgrToRgb(BackgroundColor()));
+  DrawSurface.Attach(pixels_.data(), stride, surfaceWidth_, height);
 }
 
 void HeadlessHost::LayoutProcessingWindow(bool) {
@@ -119,7 +120,7 @@ void HeadlessHost::RepaintProcessingWindow() {
 }
 
 std::uint32_t HeadlessHost::PixelBgr(int x, int y) const {
-  return BgrToRgb(pixels_[std::size_t(y) * surfaceWidth_ + x]);  // the swizzle is its own inverse
+  return BgrToRgb(DrawSurface.Pixel(x, y));  // the swizzle is its own inverse
 }
 
 void HeadlessHost::ShowReport(const std::string& text, ScreenPoint topLeft) {

@@ -50,6 +50,18 @@ struct Surface {
 
 extern Surface DrawSurface;
 
+// Pixels per image row for a surface `width` pixels wide: an odd number of 64-byte
+// cache lines. Drawing walks a column down through the rows; with a row of 4096 bytes
+// (1024 pixels) or any larger power of two every pixel of a column falls into the same
+// few cache sets, and a move costs ten times more. An odd number of lines per row
+// spreads a column over all sets of every cache level.
+constexpr int kPixelsPerCacheLine = 16;
+constexpr int SurfaceStride(int width) {
+  int lines = (width + kPixelsPerCacheLine - 1) / kPixelsPerCacheLine;
+  if (lines % 2 == 0) ++lines;
+  return lines * kPixelsPerCacheLine;
+}
+
 // Element colours are 0x00BBGGRR; the surface holds 0x00RRGGBB.
 inline std::uint32_t BgrToRgb(std::uint32_t bgr) {
   return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);

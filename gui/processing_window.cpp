@@ -160,20 +160,17 @@ void TForm2::ResizeImage(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (image_.width() == width && image_.height() == height) return;
-  pixels_.assign(std::size_t(width) * std::size_t(height), BgrToRgb(BackgroundColor()));
+  stride_ = SurfaceStride(width);
+  pixels_.assign(std::size_t(stride_) * std::size_t(height), BgrToRgb(BackgroundColor()));
   image_ = QImage(reinterpret_cast<uchar*>(pixels_.data()), width, height,
-                  width * int(sizeof(std::uint32_t)), QImage::Format_RGB32);
+                  stride_ * int(sizeof(std::uint32_t)), QImage::Format_RGB32);
   AttachSurface();
   int lo = 0, hi = 0;
   DrawSurface.TakeDirty(lo, hi);
 }
 
 void TForm2::AttachSurface() {
-  DrawSurface.Bits = pixels_.data();
-  DrawSurface.Stride = image_.width();
-  DrawSurface.Width = image_.width();
-  DrawSurface.Height = image_.height();
-  DrawSurface.Pictures.clear();
+  DrawSurface.Attach(pixels_.data(), stride_, image_.width(), image_.height());
 }
 
 void TForm2::RedrawColumns(int lo, int hi) {
@@ -184,6 +181,9 @@ void TForm2::RedrawColumns(int lo, int hi) {
   hi = std::min(hi, width - 1);
   const std::uint32_t background = BgrToRgb(BackgroundColor());
   const int columns = std::min<int>({ColumnCount(), int(Elements.size()), width});
+  // While the engine draws into this image, its column pictures learn the new state.
+  std::vector<ColumnPicture>* pictures =
+      DrawSurface.Bits == pixels_.data() ? &DrawSurface.Pictures : nullptr;
   for (int x = lo; x <= hi; ++x) {
     int top = rows;  // first row of the line; rows: no line
     std::uint32_t colour = background;
@@ -192,7 +192,8 @@ void TForm2::RedrawColumns(int lo, int hi) {
       colour = BgrToRgb(ColumnColor(Word(x)));
     }
     std::uint32_t* p = pixels_.data() + x;
-    for (int y = 0; y < rows; ++y, p += width) *p = y < top ? background : colour;
+    for (int y = 0; y < rows; ++y, p += stride_) *p = y < top ? background : colour;
+    if (pictures && std::size_t(x) < pictures->size()) (*pictures)[x] = ColumnPicture{top, colour, background};
   }
 }
 

@@ -76,6 +76,7 @@ class TForm2 : public QWidget {
   PanelState& panel_;
   QtHost& host_;
   std::vector<std::uint32_t> pixels_;
+  int stride_ = 0;  // pixels per row of pixels_ (SurfaceStride of the width)
   QImage image_;
   // The part of the window that was asked for by ShowColumns since the last paint; a
   // paint of anything else comes from the window system and redraws from the array.

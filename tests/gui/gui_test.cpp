@@ -22,14 +22,17 @@
 #include <memory>
 
 #include "engine/controls.h"
+#include "engine/primitives.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
+#include "engine/surface.h"
 #include "gui/control_panel.h"
 #include "gui/desktop_program.h"
 #include "gui/processing_window.h"
 #include "gui/qt_host.h"
 #include "panel/help_texts.h"
 #include "panel/panel_state.h"
+#include "run/dispatch.h"
 
 using namespace ord;
 
@@ -249,6 +252,40 @@ class GuiTest : public QObject {
     const QRgb background = image.pixel(image.width() - 1, 0);
     for (int x = 20; x < image.width(); ++x)
       QCOMPARE(image.pixel(x, image.height() - 1), background);
+  }
+
+  // The window's image goes through the engine's column pictures (only the changed
+  // pixels are written) and its rows are padded; after a repaint from the array and a
+  // run it must still show exactly the columns a full drawing gives.
+  void runInTheWindowDrawsWhatFullColumnsWould() {
+    constexpr int kColumns = 300, kRows = 200;
+    Panel().SpinEdit3Change(kRows, /*focused=*/true);
+    Panel().SpinEdit2Change(kColumns, /*focused=*/true);
+    QTRY_COMPARE(Form2().height(), kRows);
+    QCOMPARE(int(DrawSurface.Pictures.size()), Form2().Image().width());
+    QVERIFY(Form2().Image().bytesPerLine() > Form2().Image().width() * 4);
+    Panel().ComboBox1Change(kQuicksort);
+    Ctl.SpinEdit1.SetValue(0);
+    Ctl.CheckBox15.SetChecked(false);  // no highlights: only the pictures say what to draw
+    for (Word x = 0; x < kColumns; ++x) DrawColumn(x, true);
+    // The set changes without drawing and the window repaints from the array, as after
+    // an expose: the pictures must follow the repaint.
+    std::reverse(Elements.begin(), Elements.begin() + kColumns);
+    Form2().RedrawFromArray();
+    Running = true;
+    RunnerFor(kQuicksort)();
+    Running = false;
+    const QImage& image = Form2().Image();
+    const QRgb background = BgrToRgb(BackgroundColor());
+    for (int x = 0; x < kColumns; ++x) {
+      const int top = kRows - std::min(std::abs(Elements[x].Key), kRows);
+      const QRgb line = BgrToRgb(ColumnColor(Word(x)));
+      for (int y = 0; y < kRows; ++y) {
+        const QRgb expected = y < top ? background : line;
+        if ((image.pixel(x, y) & 0xFFFFFF) != expected)
+          QFAIL(qPrintable(QString("column %1, row %2").arg(x).arg(y)));
+      }
+    }
   }
 
   void helpModeShowsTheTextOfTheClickedControl() {
