@@ -2,6 +2,7 @@
 
 #include "engine/primitives.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/catalogue.h"
@@ -159,6 +160,54 @@ void MoveToBuffer(Word d, Word s) {
   AuxElements[d] = Elements[s];
   MoveCount.fetch_add(1, std::memory_order_relaxed);
   LiftColumn(s);
+}
+
+namespace {
+
+constexpr std::int32_t kLastWordPosition = 0xFFFF;
+
+inline void CheckFarIndex([[maybe_unused]] std::int32_t i) {
+  assert(i >= 0 && std::size_t(i) < Elements.size());
+}
+
+}  // namespace
+
+void MoveElementAt(std::int32_t d, std::int32_t s) {
+  if (d <= kLastWordPosition && s <= kLastWordPosition) {
+    MoveElement(Word(d), Word(s));
+    return;
+  }
+  if (d == s) return;
+  CheckFarIndex(d);
+  CheckFarIndex(s);
+  Trace(TraceOp::Move, d, s);
+  if (d <= kLastWordPosition) LiftColumn(Word(d));
+  Elements[std::size_t(d)] = Elements[std::size_t(s)];
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  if (d <= kLastWordPosition) {
+    DrawColumn(Word(d), true);
+  } else {
+    PumpMessages();  // what DrawColumn does for a slot past the columns
+  }
+  if (s <= kLastWordPosition) LiftColumn(Word(s));
+}
+
+bool LessEqualStableAt(std::int32_t i, std::int32_t j) {
+  if (i <= kLastWordPosition && j <= kLastWordPosition) return LessEqualStable(Word(i), Word(j));
+  CheckFarIndex(i);
+  CheckFarIndex(j);
+  Trace(TraceOp::VisibleCompare, i, j);
+  // Only the nearer one of the pair can be a column.
+  const std::int32_t nearer = std::min(i, j);
+  const bool shown = nearer <= kLastWordPosition;
+  if (shown) {
+    HighlightPair(Word(nearer), Word(nearer));
+  } else if (ColouringOn()) {
+    Brake();
+  }
+  const bool result = LessEqualStableKeys(Elements[std::size_t(i)], Elements[std::size_t(j)]);
+  if (shown) RestorePair(Word(nearer), Word(nearer));
+  return result;
 }
 
 void SwapElements(Word i, Word j, bool draw) {

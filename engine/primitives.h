@@ -73,6 +73,11 @@ void WriteElement(Word i, const TSortElement& record);          // one move, dra
 void WriteKey(Word i, Word key);                                // one move, drawn
 void MoveElement(Word d, Word s);                               // one move, drawn; d = s: nothing
 void MoveToBuffer(Word d, Word s);                              // AuxElements[d] := Elements[s]
+// MoveElement and LessEqualStable for positions held in int: the working room behind a
+// set of more than 43690 elements reaches beyond 65535. A position past every column
+// is never drawn; within 16 bits they are the plain primitives.
+void MoveElementAt(std::int32_t d, std::int32_t s);
+bool LessEqualStableAt(std::int32_t i, std::int32_t j);
 // Exchanges i and j; one swap, no move. With "option. tauschen" checked the pair is
 // exchanged only when GreaterEqualStable(i, j) (that is, when it puts i before j in
 // order); without it, i = j does nothing.

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "sorts/merge/rotation_merges.h"
+#include "sorts/merge/simple_merge.h"
+
 namespace ord {
 
 namespace {
@@ -13,7 +16,8 @@ const std::array<MergeFunction, kTableSize>& Joined() {
   static const std::array<MergeFunction, kTableSize> joined = [] {
     std::array<MergeFunction, kTableSize> t{};
     const std::span<const MergeRunner> tables[] = {
-        std::span<const MergeRunner>{},
+        SimpleMergeTable(),
+        RotationMergeTable(),
     };
     for (std::span<const MergeRunner> table : tables)
       for (const MergeRunner& m : table)
