@@ -13,6 +13,8 @@
 
 namespace ord {
 
+namespace {
+
 // A node of the AVL tree; keys are compared through the elements at the stored
 // indices. Balance is height(right) - height(left): -1, 0 or +1 after each insertion.
 class TAVLNode {
@@ -23,8 +25,6 @@ class TAVLNode {
   TAVLNode* Left = nullptr;
   TAVLNode* Right = nullptr;
 };
-
-namespace {
 
 TAVLNode* RotateRight(TAVLNode* n) {
   TAVLNode* l = n->Left;

@@ -14,6 +14,8 @@
 
 namespace ord {
 
+namespace {
+
 // An entry of a node's list: the sibling after it and the child list below it.
 class TBNode {
  public:
@@ -34,8 +36,6 @@ class TBNodeHead : public TBNode {
  public:
   std::int32_t Count = 0;
 };
-
-namespace {
 
 // Only the head opens a list; every entry after it is an element.
 const TBNodeElement& AsElement(const TBNode* entry) { return *static_cast<const TBNodeElement*>(entry); }

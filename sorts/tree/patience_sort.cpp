@@ -11,6 +11,8 @@
 
 namespace ord {
 
+namespace {
+
 struct TPileLink {
   TPile Pile;
   std::unique_ptr<TPileLink> Next;
@@ -70,6 +72,8 @@ class TPileList {
     return top;
   }
 };
+
+}  // namespace
 
 void PatienceSortOutOfPlace() {
   const Word n = ColumnCount();

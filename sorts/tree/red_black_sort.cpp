@@ -15,7 +15,6 @@ namespace ord {
 namespace {
 constexpr std::uint8_t kRed = 0;
 constexpr std::uint8_t kBlack = 1;
-}  // namespace
 
 struct TRBNode {
   CompositeKey Key = 0;
@@ -131,6 +130,8 @@ class TRBTree {
 
   std::deque<TRBNode> nodes_;
 };
+
+}  // namespace
 
 void RedBlackSort() {
   const Word n = ColumnCount();

@@ -32,13 +32,13 @@ void ResetSkipListLevelSource() {
   gTakesLeft = kTakesPerWord;
 }
 
+namespace {
+
 // A node holds a copy of its element and forward links for levels 1..16.
 struct TSkipNode {
   TSortElement Record;
   std::array<TSkipNode*, kMaxLevel + 1> Forward{};
 };
-
-namespace {
 
 // The end node every forward link runs into.
 TSkipNode* Stopper() {
@@ -49,8 +49,6 @@ TSkipNode* Stopper() {
   }();
   return &stopper;
 }
-
-}  // namespace
 
 class TSkipList {
  public:
@@ -116,6 +114,8 @@ class TSkipList {
 
   std::deque<TSkipNode> nodes_;
 };
+
+}  // namespace
 
 void SkipSort() {
   const Word n = ColumnCount();

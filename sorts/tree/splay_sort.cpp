@@ -12,6 +12,8 @@
 
 namespace ord {
 
+namespace {
+
 struct TSplayNode {
   CompositeKey Key = 0;
   TSplayNode* Left = nullptr;
@@ -164,6 +166,8 @@ class TSPLAYTree {
 
   std::deque<TSplayNode> nodes_;
 };
+
+}  // namespace
 
 void SplaySort() {
   const Word n = ColumnCount();
