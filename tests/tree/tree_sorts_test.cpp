@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/controls.h"
 #include "engine/run_state.h"
 #include "engine/trace.h"
 #include "tests/test_support.h"
@@ -78,14 +79,23 @@ TEST_F(TreeSortsTest, EveryEntrySortsASetOfMoreThan32768Elements) {
   }
 }
 
+// The read-out carries each element to its computed place, also with "option.
+// tauschen" checked.
 TEST_F(TreeSortsTest, InPlaceEntriesMoveByOneExchangeAtMostPerPosition) {
-  for (int entry : {0, 2}) {
-    SCOPED_TRACE(entry);
-    StartRun(RandomKeys(200, 50, 4));
-    RunEntry(entry);
-    EXPECT_TRUE(KeysSorted());
-    EXPECT_EQ(MoveCount, 0);
-    EXPECT_LE(SwapCount, 199);
+  for (bool optionalSwapping : {false, true}) {
+    for (int entry : {0, 2}) {
+      SCOPED_TRACE(std::to_string(entry) + (optionalSwapping ? ", option. tauschen" : ""));
+      StartRun(RandomKeys(200, 50, 4));
+      Ctl.CheckBox17.SetEnabled(true);
+      Ctl.CheckBox17.SetChecked(optionalSwapping);
+      const std::vector<TSortElement> start = CurrentSet();
+      RunEntry(entry);
+      EXPECT_TRUE(KeysSorted());
+      EXPECT_TRUE(IsPermutationOf(start));
+      EXPECT_TRUE(EqualKeysInStartOrder());
+      EXPECT_EQ(MoveCount, 0);
+      EXPECT_LE(SwapCount, 199);
+    }
   }
 }
 
