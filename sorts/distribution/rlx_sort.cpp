@@ -15,6 +15,7 @@ void RlxSort() {
   const Word n = ColumnCount();
   std::vector<bool> used(std::size_t(n) + 1, false);
   for (Word p = 0; p < n; ++p) {
+    PumpMessages();  // a scan only compares, and comparisons draw nothing that pumps
     int candidate = -1;
     for (Word i = 0; i < n; ++i) {
       if (Aborted()) return;

@@ -80,6 +80,7 @@ void PatienceSortOutOfPlace() {
   TPileList piles;
   TSortElement record;
   for (Word i = 0; i < n; ++i) {
+    PumpMessages();  // dealing only compares: let an abort key through
     if (Aborted()) return;  // nothing written yet
     ReadElement(i, record);
     piles.Deal(record);

@@ -284,5 +284,17 @@ TEST_F(DistributionSortsTest, AbortAtAnyCallLeavesTheCountingSortsTheirKeys) {
   }
 }
 
+// rlx-Sort's scans only compare; a key pressed during the first scan must end the run
+// before the second, with the set untouched.
+TEST_F(DistributionSortsTest, RlxSortSeesAnAbortKeyBetweenItsScans) {
+  StartRun(RandomKeys(300, 100, 7));
+  const std::vector<TSortElement> start = CurrentSet();
+  host.OnProcessMessages = [] { AbortRequested = true; };
+  RunEntry(207);
+  host.OnProcessMessages = nullptr;
+  EXPECT_LE(CompareCount, 300);
+  EXPECT_TRUE(std::equal(start.begin(), start.end(), Elements.begin(), SameElement));
+}
+
 }  // namespace
 }  // namespace ord::testing

@@ -203,5 +203,17 @@ TEST_F(TreeSortsTest, AbortAtTheFirstWriteFinishesTheWriteOut) {
   }
 }
 
+// Dealing the piles only compares (n^2 / 2 comparisons on a sorted set); a key pressed
+// meanwhile must end the run with the set untouched.
+TEST_F(TreeSortsTest, PatienceSortSeesAnAbortKeyWhileDealing) {
+  StartRun(Ascending(300));
+  const std::vector<TSortElement> start = CurrentSet();
+  host.OnProcessMessages = [] { AbortRequested = true; };
+  RunEntry(174);
+  host.OnProcessMessages = nullptr;
+  EXPECT_EQ(CompareCount, 0);
+  EXPECT_TRUE(std::equal(start.begin(), start.end(), Elements.begin(), SameElement));
+}
+
 }  // namespace
 }  // namespace ord::testing
