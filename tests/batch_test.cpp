@@ -73,7 +73,7 @@ TEST(BatchTest, BadArgumentsAndUnbuiltEntries) {
       {{"--entry", "36", "--param", "nope=1"}, kBatchBadArguments, "unknown parameter 'nope'"},
       {{"--entry", "36", "--start", "3,x"}, kBatchBadArguments, "--start takes keys"},
       {{"--columns", "5"}, kBatchBadArguments, "no entry given"},
-      {{"--entry", "0"}, kBatchNotBuilt, "entry 0 is not built yet"},
+      {{"--entry", "198"}, kBatchNotBuilt, "entry 198 is not built yet"},
       {{"--entry", "36", "--presort", "3"}, kBatchNotBuilt, "pre-sorting 3 is not built yet"},
   };
   for (const auto& row : rows) {

@@ -1,8 +1,23 @@
+// The family's table of {catalogue index, function}.
+
 #include "sorts/distribution/distribution_sorts.h"
 
 namespace ord {
 
-// The family's table of {catalogue index, function}; entries join it as they are built.
-std::span<const EntryRunner> DistributionSortEntries() { return {}; }
+namespace {
+constexpr EntryRunner kEntries[] = {
+    {4, BeadSort},
+    {48, DistributionCounting},
+    {194, RadixSortLsdIterative},
+    {195, RadixSortLsdRecursive},
+    {196, RadixSortMsdIterativeInPlace},
+    {197, RadixSortMsdIterativeOutOfPlace},
+    {202, RadixSortMsdRecursiveInPlace},
+    {203, RadixSortMsdRecursiveOutOfPlace},
+    {207, RlxSort},
+};
+}  // namespace
+
+std::span<const EntryRunner> DistributionSortEntries() { return kEntries; }
 
 }  // namespace ord

@@ -1,8 +1,23 @@
+// The family's table of {catalogue index, function}.
+
 #include "sorts/tree/tree_sorts.h"
 
 namespace ord {
 
-// The family's table of {catalogue index, function}; entries join it as they are built.
-std::span<const EntryRunner> TreeSortEntries() { return {}; }
+namespace {
+constexpr EntryRunner kEntries[] = {
+    {0, AvlSortInPlace},
+    {1, AvlSortOutOfPlace},
+    {2, BSortInPlace},
+    {3, BSortOutOfPlace},
+    {174, PatienceSortOutOfPlace},
+    {206, RedBlackSort},
+    {234, SkipSort},
+    {241, SplaySort},
+    {253, TreeSort},
+};
+}  // namespace
+
+std::span<const EntryRunner> TreeSortEntries() { return kEntries; }
 
 }  // namespace ord
