@@ -192,6 +192,78 @@ bool CompareExchange(Word i, Word j, bool ascending, bool interactive) {
   return true;
 }
 
+namespace {
+
+inline void CheckWideIndex([[maybe_unused]] int i) {
+  assert(i >= 0 && std::size_t(i) < Elements.size());
+}
+
+// The column a position is drawn in; every scratch position maps to ColumnCount, which
+// the drawing routines skip (a Word of a position past 65535 would wrap onto the set).
+inline Word DrawnColumn(int i) { return i < ColumnCount() ? Word(i) : ColumnCount(); }
+
+template <typename Test>
+inline bool VisibleCompareWide(int i, int j, Test test) {
+  CheckWideIndex(i);
+  CheckWideIndex(j);
+  Trace(TraceOp::VisibleCompare, i, j);
+  HighlightPair(DrawnColumn(i), DrawnColumn(j));
+  const bool result = test(Elements[i], Elements[j]);
+  RestorePair(DrawnColumn(i), DrawnColumn(j));
+  return result;
+}
+
+}  // namespace
+
+bool LessWide(int i, int j) {
+  return VisibleCompareWide(i, j, [](const TSortElement& a, const TSortElement& b) {
+    return CountedLess(a.Key, b.Key);
+  });
+}
+bool LessEqualStableWide(int i, int j) { return VisibleCompareWide(i, j, LessEqualStableKeys); }
+
+void ReadElementWide(int i, TSortElement& out) {
+  CheckWideIndex(i);
+  Trace(TraceOp::Read, i);
+  out = Elements[std::size_t(i)];
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void WriteElementWide(int i, const TSortElement& record) {
+  CheckWideIndex(i);
+  Trace(TraceOp::Write, i);
+  Elements[std::size_t(i)] = record;
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  DrawColumn(DrawnColumn(i), true);
+}
+
+void MoveElementWide(int d, int s) {
+  if (d == s) return;
+  CheckWideIndex(d);
+  CheckWideIndex(s);
+  Trace(TraceOp::Move, d, s);
+  LiftColumn(DrawnColumn(d));
+  Elements[std::size_t(d)] = Elements[std::size_t(s)];
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  DrawColumn(DrawnColumn(d), true);
+  LiftColumn(DrawnColumn(s));
+}
+
+void SwapElementsAlwaysWide(int i, int j, bool draw) {
+  if (i == j) return;
+  CheckWideIndex(i);
+  CheckWideIndex(j);
+  Trace(TraceOp::Swap, i, j);
+  LiftColumn(DrawnColumn(i));
+  LiftColumn(DrawnColumn(j));
+  std::swap(Elements[std::size_t(i)], Elements[std::size_t(j)]);
+  SwapCount.fetch_add(1, std::memory_order_relaxed);
+  if (draw) {
+    DrawColumn(DrawnColumn(i), true);
+    DrawColumn(DrawnColumn(j), true);
+  }
+}
+
 std::uint32_t ForegroundColor() { return Ctl.RadioGroup1.ItemIndex() == 1 ? kWhite : kBlack; }
 std::uint32_t BackgroundColor() { return Ctl.RadioGroup1.ItemIndex() == 1 ? kBlack : kWhite; }
 

@@ -84,6 +84,18 @@ void SwapElementsAlways(Word i, Word j, bool draw);
 // differs from `ascending`; true when SwapElements was called.
 bool CompareExchange(Word i, Word j, bool ascending, bool interactive);
 
+// --- the same on int positions, for the scratch area behind the set ---
+// Elements is 1.5 n long, so for a set of more than 43690 elements its scratch area
+// reaches past 65535, where a Word position wraps onto the set. These forms take int
+// positions (0 <= i < Elements.size()); a position of the set is drawn as by the Word
+// forms, one of the scratch area is never drawn.
+bool LessWide(int i, int j);
+bool LessEqualStableWide(int i, int j);
+void ReadElementWide(int i, TSortElement& out);
+void WriteElementWide(int i, const TSortElement& record);
+void MoveElementWide(int d, int s);                       // d = s: nothing
+void SwapElementsAlwaysWide(int i, int j, bool draw);     // i = j: nothing
+
 // --- drawing and braking ---
 std::uint32_t ForegroundColor();  // 0x00BBGGRR
 std::uint32_t BackgroundColor();
