@@ -2,6 +2,11 @@
 
 #include <array>
 
+#include "sorts/merge/hwang_lin_merge.h"
+#include "sorts/merge/insertion_merges.h"
+#include "sorts/merge/shuffle_merges.h"
+#include "sorts/merge/swap_merges.h"
+
 namespace ord {
 
 namespace {
@@ -13,7 +18,10 @@ const std::array<MergeFunction, kTableSize>& Joined() {
   static const std::array<MergeFunction, kTableSize> joined = [] {
     std::array<MergeFunction, kTableSize> t{};
     const std::span<const MergeRunner> tables[] = {
-        std::span<const MergeRunner>{},
+        HwangLinMerges(),
+        SwapMerges(),
+        InsertionMerges(),
+        ShuffleMerges(),
     };
     for (std::span<const MergeRunner> table : tables)
       for (const MergeRunner& m : table)
