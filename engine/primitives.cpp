@@ -2,6 +2,7 @@
 
 #include "engine/primitives.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/catalogue.h"
@@ -161,6 +162,118 @@ void MoveToBuffer(Word d, Word s) {
   LiftColumn(s);
 }
 
+namespace {
+
+constexpr std::int32_t kLastWordPosition = 0xFFFF;
+
+inline void CheckFarIndex([[maybe_unused]] std::int32_t i) {
+  assert(i >= 0 && std::size_t(i) < Elements.size());
+}
+
+}  // namespace
+
+void MoveElementAt(std::int32_t d, std::int32_t s) {
+  if (d <= kLastWordPosition && s <= kLastWordPosition) {
+    MoveElement(Word(d), Word(s));
+    return;
+  }
+  if (d == s) return;
+  CheckFarIndex(d);
+  CheckFarIndex(s);
+  Trace(TraceOp::Move, d, s);
+  if (d <= kLastWordPosition) LiftColumn(Word(d));
+  Elements[std::size_t(d)] = Elements[std::size_t(s)];
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  if (d <= kLastWordPosition) {
+    DrawColumn(Word(d), true);
+  } else {
+    PumpMessages();  // what DrawColumn does for a slot past the columns
+  }
+  if (s <= kLastWordPosition) LiftColumn(Word(s));
+}
+
+bool LessEqualStableAt(std::int32_t i, std::int32_t j) {
+  if (i <= kLastWordPosition && j <= kLastWordPosition) return LessEqualStable(Word(i), Word(j));
+  CheckFarIndex(i);
+  CheckFarIndex(j);
+  Trace(TraceOp::VisibleCompare, i, j);
+  // Only the nearer one of the pair can be a column.
+  const std::int32_t nearer = std::min(i, j);
+  const bool shown = nearer <= kLastWordPosition;
+  if (shown) {
+    HighlightPair(Word(nearer), Word(nearer));
+  } else if (ColouringOn()) {
+    Brake();
+  }
+  const bool result = LessEqualStableKeys(Elements[std::size_t(i)], Elements[std::size_t(j)]);
+  if (shown) RestorePair(Word(nearer), Word(nearer));
+  return result;
+}
+
+bool LessAt(std::int32_t i, std::int32_t j) {
+  if (i <= kLastWordPosition && j <= kLastWordPosition) return Less(Word(i), Word(j));
+  CheckFarIndex(i);
+  CheckFarIndex(j);
+  Trace(TraceOp::VisibleCompare, i, j);
+  const std::int32_t nearer = std::min(i, j);
+  const bool shown = nearer <= kLastWordPosition;
+  if (shown) {
+    HighlightPair(Word(nearer), Word(nearer));
+  } else if (ColouringOn()) {
+    Brake();
+  }
+  const bool result = CountedLess(Elements[std::size_t(i)].Key, Elements[std::size_t(j)].Key);
+  if (shown) RestorePair(Word(nearer), Word(nearer));
+  return result;
+}
+
+void ReadElementAt(std::int32_t i, TSortElement& out) {
+  if (i <= kLastWordPosition) {
+    ReadElement(Word(i), out);
+    return;
+  }
+  CheckFarIndex(i);
+  Trace(TraceOp::Read, i);
+  out = Elements[std::size_t(i)];
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void WriteElementAt(std::int32_t i, const TSortElement& record) {
+  if (i <= kLastWordPosition) {
+    WriteElement(Word(i), record);
+    return;
+  }
+  CheckFarIndex(i);
+  Trace(TraceOp::Write, i);
+  Elements[std::size_t(i)] = record;
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  PumpMessages();  // what DrawColumn does for a slot past the columns
+}
+
+void SwapElementsAlwaysAt(std::int32_t i, std::int32_t j, bool draw) {
+  if (i <= kLastWordPosition && j <= kLastWordPosition) {
+    SwapElementsAlways(Word(i), Word(j), draw);
+    return;
+  }
+  if (i == j) return;
+  CheckFarIndex(i);
+  CheckFarIndex(j);
+  Trace(TraceOp::Swap, i, j);
+  for (std::int32_t p : {i, j})
+    if (p <= kLastWordPosition) LiftColumn(Word(p));
+  std::swap(Elements[std::size_t(i)], Elements[std::size_t(j)]);
+  SwapCount.fetch_add(1, std::memory_order_relaxed);
+  if (draw) {
+    for (std::int32_t p : {i, j}) {
+      if (p <= kLastWordPosition) {
+        DrawColumn(Word(p), true);
+      } else {
+        PumpMessages();
+      }
+    }
+  }
+}
+
 void SwapElements(Word i, Word j, bool draw) {
   CheckIndex(i);
   CheckIndex(j);
@@ -190,78 +303,6 @@ bool CompareExchange(Word i, Word j, bool ascending, bool interactive) {
   if (ordered == ascending) return false;
   SwapElements(i, j, interactive);
   return true;
-}
-
-namespace {
-
-inline void CheckWideIndex([[maybe_unused]] int i) {
-  assert(i >= 0 && std::size_t(i) < Elements.size());
-}
-
-// The column a position is drawn in; every scratch position maps to ColumnCount, which
-// the drawing routines skip (a Word of a position past 65535 would wrap onto the set).
-inline Word DrawnColumn(int i) { return i < ColumnCount() ? Word(i) : ColumnCount(); }
-
-template <typename Test>
-inline bool VisibleCompareWide(int i, int j, Test test) {
-  CheckWideIndex(i);
-  CheckWideIndex(j);
-  Trace(TraceOp::VisibleCompare, i, j);
-  HighlightPair(DrawnColumn(i), DrawnColumn(j));
-  const bool result = test(Elements[i], Elements[j]);
-  RestorePair(DrawnColumn(i), DrawnColumn(j));
-  return result;
-}
-
-}  // namespace
-
-bool LessWide(int i, int j) {
-  return VisibleCompareWide(i, j, [](const TSortElement& a, const TSortElement& b) {
-    return CountedLess(a.Key, b.Key);
-  });
-}
-bool LessEqualStableWide(int i, int j) { return VisibleCompareWide(i, j, LessEqualStableKeys); }
-
-void ReadElementWide(int i, TSortElement& out) {
-  CheckWideIndex(i);
-  Trace(TraceOp::Read, i);
-  out = Elements[std::size_t(i)];
-  MoveCount.fetch_add(1, std::memory_order_relaxed);
-}
-
-void WriteElementWide(int i, const TSortElement& record) {
-  CheckWideIndex(i);
-  Trace(TraceOp::Write, i);
-  Elements[std::size_t(i)] = record;
-  MoveCount.fetch_add(1, std::memory_order_relaxed);
-  DrawColumn(DrawnColumn(i), true);
-}
-
-void MoveElementWide(int d, int s) {
-  if (d == s) return;
-  CheckWideIndex(d);
-  CheckWideIndex(s);
-  Trace(TraceOp::Move, d, s);
-  LiftColumn(DrawnColumn(d));
-  Elements[std::size_t(d)] = Elements[std::size_t(s)];
-  MoveCount.fetch_add(1, std::memory_order_relaxed);
-  DrawColumn(DrawnColumn(d), true);
-  LiftColumn(DrawnColumn(s));
-}
-
-void SwapElementsAlwaysWide(int i, int j, bool draw) {
-  if (i == j) return;
-  CheckWideIndex(i);
-  CheckWideIndex(j);
-  Trace(TraceOp::Swap, i, j);
-  LiftColumn(DrawnColumn(i));
-  LiftColumn(DrawnColumn(j));
-  std::swap(Elements[std::size_t(i)], Elements[std::size_t(j)]);
-  SwapCount.fetch_add(1, std::memory_order_relaxed);
-  if (draw) {
-    DrawColumn(DrawnColumn(i), true);
-    DrawColumn(DrawnColumn(j), true);
-  }
 }
 
 std::uint32_t ForegroundColor() { return Ctl.RadioGroup1.ItemIndex() == 1 ? kWhite : kBlack; }

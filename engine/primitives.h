@@ -73,6 +73,17 @@ void WriteElement(Word i, const TSortElement& record);          // one move, dra
 void WriteKey(Word i, Word key);                                // one move, drawn
 void MoveElement(Word d, Word s);                               // one move, drawn; d = s: nothing
 void MoveToBuffer(Word d, Word s);                              // AuxElements[d] := Elements[s]
+// MoveElement and LessEqualStable for positions held in int: the working room behind a
+// set of more than 43690 elements reaches beyond 65535. A position past every column
+// is never drawn; within 16 bits they are the plain primitives.
+void MoveElementAt(std::int32_t d, std::int32_t s);
+bool LessEqualStableAt(std::int32_t i, std::int32_t j);
+// Less, ReadElement, WriteElement and SwapElementsAlways for positions held in int, by
+// the same rules (the buffered Hwang-Lin merge swaps with the working room).
+bool LessAt(std::int32_t i, std::int32_t j);
+void ReadElementAt(std::int32_t i, TSortElement& out);
+void WriteElementAt(std::int32_t i, const TSortElement& record);
+void SwapElementsAlwaysAt(std::int32_t i, std::int32_t j, bool draw);
 // Exchanges i and j; one swap, no move. With "option. tauschen" checked the pair is
 // exchanged only when GreaterEqualStable(i, j) (that is, when it puts i before j in
 // order); without it, i = j does nothing.
@@ -83,18 +94,6 @@ void SwapElementsAlways(Word i, Word j, bool draw);
 // Comparator of the networks and exchange sorts: exchanges when the pair's order
 // differs from `ascending`; true when SwapElements was called.
 bool CompareExchange(Word i, Word j, bool ascending, bool interactive);
-
-// --- the same on int positions, for the scratch area behind the set ---
-// Elements is 1.5 n long, so for a set of more than 43690 elements its scratch area
-// reaches past 65535, where a Word position wraps onto the set. These forms take int
-// positions (0 <= i < Elements.size()); a position of the set is drawn as by the Word
-// forms, one of the scratch area is never drawn.
-bool LessWide(int i, int j);
-bool LessEqualStableWide(int i, int j);
-void ReadElementWide(int i, TSortElement& out);
-void WriteElementWide(int i, const TSortElement& record);
-void MoveElementWide(int d, int s);                       // d = s: nothing
-void SwapElementsAlwaysWide(int i, int j, bool draw);     // i = j: nothing
 
 // --- drawing and braking ---
 std::uint32_t ForegroundColor();  // 0x00BBGGRR

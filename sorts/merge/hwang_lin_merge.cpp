@@ -8,34 +8,17 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "sorts/merge/block_swap.h"
+#include "sorts/merge/bound_search.h"
 
 namespace ord {
 
 namespace {
 
-constexpr int kUpperBound = 0;  // BoundSearch: the first key greater than the key
-constexpr int kLowerBound = 1;  // BoundSearch: the first key not smaller than the key
-
-// Binary search over from..to-1 for the first position whose key is >= key (lower
-// bound) or > key (upper bound); `to` when there is none. Counted, not drawn.
-int BoundSearch(int from, int to, int key, int mode) {
-  while (from < to) {
-    const int m = from + (to - from) / 2;
-    const int k = Elements[std::size_t(m)].Key;
-    if (mode == kLowerBound ? KeyLessEqual(key, k) : KeyLess(key, k)) {
-      to = m;
-    } else {
-      from = m + 1;
-    }
-  }
-  return from;
-}
-
 // The buffered form's pairwise exchange of first..lastOfFirst with the block at
 // second..: ascending, so a block may slide down over an overlapping one. Never cut
 // short: a scratch record that came into the set must go back.
 void SwapBlocksWhole(int first, int lastOfFirst, int second) {
-  for (int i = first; i <= lastOfFirst; ++i) SwapElementsAlwaysWide(i, second + (i - first), kDraw);
+  for (int i = first; i <= lastOfFirst; ++i) SwapElementsAlwaysAt(i, second + (i - first), kDraw);
 }
 
 // Exchanges from..to-1 with the block that starts at dest, ascending: per element the
@@ -44,9 +27,9 @@ void SwapBlocksWhole(int first, int lastOfFirst, int second) {
 void ExchangeForward(int from, int to, int dest) {
   for (int i = from; i < to; ++i, ++dest) {
     TSortElement held;
-    ReadElementWide(dest, held);
-    MoveElementWide(dest, i);
-    WriteElementWide(i, held);
+    ReadElementAt(dest, held);
+    MoveElementAt(dest, i);
+    WriteElementAt(i, held);
   }
 }
 
@@ -55,9 +38,9 @@ void ExchangeBackward(int from, int to, int dest) {
   for (int i = to - 1; i >= from; --i) {
     --dest;
     TSortElement held;
-    ReadElementWide(dest, held);
-    MoveElementWide(dest, i);
-    WriteElementWide(i, held);
+    ReadElementAt(dest, held);
+    MoveElementAt(dest, i);
+    WriteElementAt(i, held);
   }
 }
 
@@ -75,15 +58,15 @@ void BufferMergeForward(int first, int middle, int last, bool stored, int buffer
     return;
   }
   for (;; ++c) {
-    if (LessWide(a, b)) {
-      SwapElementsAlwaysWide(c, a, kDraw);
+    if (LessAt(a, b)) {
+      SwapElementsAlwaysAt(c, a, kDraw);
       if (a + 1 >= last) {
         ExchangeForward(b, e, c + 1);
         return;
       }
       ++a;
     } else {
-      SwapElementsAlwaysWide(c, b, kDraw);
+      SwapElementsAlwaysAt(c, b, kDraw);
       if (b + 1 >= e) {
         ExchangeForward(a, last, c + 1);
         return;
@@ -108,15 +91,15 @@ void BufferMergeBackward(int first, int middle, int last, int buffer) {
   int e = buffer + m - 1;
   for (;;) {
     --d;
-    if (LessWide(e, b)) {
-      SwapElementsAlwaysWide(d, b, kDraw);
+    if (LessAt(e, b)) {
+      SwapElementsAlwaysAt(d, b, kDraw);
       if (first >= b) {
         ExchangeBackward(buffer, e + 1, d);
         return;
       }
       --b;
     } else {
-      SwapElementsAlwaysWide(d, e, kDraw);
+      SwapElementsAlwaysAt(d, e, kDraw);
       if (buffer >= e) {
         ExchangeBackward(first, b + 1, d);
         return;
@@ -174,10 +157,10 @@ void HwangLinLeft(int first, int middle, int last, bool stored, int buffer) {
   for (;;) {
     const int v = Elements[std::size_t(buffered ? buffer - h : first)].Key;
     const ProbeWindow window = HwangLinProbeRight(middle, last, t, v, /*abortable=*/!buffered);
-    const int p = BoundSearch(window.From, window.To, v, kLowerBound);
+    const int p = BoundSearch(Word(window.From), Word(window.To), v, Bound::Lower);
     if (buffered) {
       SwapBlocksWhole(middle, p - 1, first);
-      SwapElementsAlwaysWide(p - h, buffer - h, kDraw);
+      SwapElementsAlwaysAt(p - h, buffer - h, kDraw);
     } else {
       BlockSwap(Word(first), Word(middle), Word(p - 1));
     }
@@ -207,10 +190,10 @@ void HwangLinRight(int first, int middle, int last, int buffer) {
   for (;;) {
     const int v = Elements[std::size_t(buffered ? buffer + m - 1 : last - 1)].Key;
     const ProbeWindow window = HwangLinProbeLeft(first, middle, t, v, /*abortable=*/!buffered);
-    const int p = BoundSearch(window.From, window.To, v, kUpperBound);
+    const int p = BoundSearch(Word(window.From), Word(window.To), v, Bound::Upper);
     if (buffered) {
       ExchangeBackward(p, middle, last);
-      SwapElementsAlwaysWide(p + m - 1, buffer + m - 1, kDraw);
+      SwapElementsAlwaysAt(p + m - 1, buffer + m - 1, kDraw);
     } else {
       BlockSwap(Word(p), Word(middle), Word(last - 1));
     }

@@ -1,8 +1,47 @@
 #include "sorts/merge/merge_sorts.h"
 
+#include <vector>
+
+#include "engine/run_state.h"
+#include "sorts/merge/merge_drivers.h"
+
 namespace ord {
 
-// The family's table of {catalogue index, function}; entries join it as they are built.
-std::span<const EntryRunner> MergeSortEntries() { return {}; }
+namespace {
+
+constexpr int kFirstTopDown = 75;
+constexpr int kLastTopDown = 115;
+constexpr int kFirstNatural = 129;
+constexpr int kLastNatural = 160;  // 161 runs its merges on worker threads
+constexpr int kNaturalPilesLeft = 172;
+constexpr int kNaturalPilesRight = 173;
+constexpr int kIterative = 125;
+constexpr int kStackedNatural = 163;
+
+void RunTopDown() { TopDownMergesort(AlgorithmIndex); }
+void RunNatural() { NaturalMergesort(AlgorithmIndex); }
+
+// A runner for every top-down and natural entry whose merge the merge table holds:
+// a merge file that joins its table there makes both its entries run.
+std::vector<EntryRunner> BuildEntries() {
+  std::vector<EntryRunner> entries;
+  for (int e = kFirstTopDown; e <= kLastTopDown; ++e)
+    if (TopDownMergeFor(e) != nullptr) entries.push_back({Word(e), RunTopDown});
+  for (int e = kFirstNatural; e <= kLastNatural; ++e)
+    if (NaturalMergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
+  for (int e : {kNaturalPilesLeft, kNaturalPilesRight})
+    if (NaturalMergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
+  entries.push_back({kIterative, IterativeMergesort});
+  entries.push_back({kStackedNatural, StackedNaturalMergesort});
+  return entries;
+}
+
+}  // namespace
+
+// The family's table of {catalogue index, function}.
+std::span<const EntryRunner> MergeSortEntries() {
+  static const std::vector<EntryRunner> entries = BuildEntries();
+  return entries;
+}
 
 }  // namespace ord

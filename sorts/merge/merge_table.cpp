@@ -6,6 +6,8 @@
 #include "sorts/merge/insertion_merges.h"
 #include "sorts/merge/shuffle_merges.h"
 #include "sorts/merge/swap_merges.h"
+#include "sorts/merge/rotation_merges.h"
+#include "sorts/merge/simple_merge.h"
 
 namespace ord {
 
@@ -22,6 +24,8 @@ const std::array<MergeFunction, kTableSize>& Joined() {
         SwapMerges(),
         InsertionMerges(),
         ShuffleMerges(),
+        SimpleMergeTable(),
+        RotationMergeTable(),
     };
     for (std::span<const MergeRunner> table : tables)
       for (const MergeRunner& m : table)
