@@ -220,9 +220,7 @@ void HwangLinMerge(int first, int middle, int last, int buffer) {
 namespace {
 
 // The drivers pass inclusive runs lo..mid and mid+1..hi.
-void BufferedHwangLin(Word lo, Word mid, Word hi) {
-  HwangLinMerge(lo, mid + 1, hi + 1, ColumnCount());
-}
+void BufferedHwangLin(Word lo, Word mid, Word hi) { HwangLinMerge(lo, mid + 1, hi + 1, ColumnCount()); }
 void InPlaceHwangLin(Word lo, Word mid, Word hi) { HwangLinMerge(lo, mid + 1, hi + 1, kInPlace); }
 
 constexpr MergeRunner kMerges[] = {

@@ -59,8 +59,8 @@ bool InOrder(int i, int j) {
 void ShiftCrossing(int first, int n, int m) {
   const int length = n + m;
   const auto source = [](int d) -> std::int32_t& { return AuxElements[std::size_t(d)].Key; };
-  int a = first;          // next of the n-block
-  int b = first + n;      // next of the m-block
+  int a = first;      // next of the n-block
+  int b = first + n;  // next of the m-block
   const int aEnd = first + n;
   const int bEnd = first + length;
   for (int d = 0; d < length; ++d) {

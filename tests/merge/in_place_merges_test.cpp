@@ -1,7 +1,8 @@
-// The Hwang-Lin merges and the swap, insertion and shuffle merges, called directly on
-// two sorted runs: they merge, keep their whole elements and their promise of
-// stability, work with every block-swap option, and leave a permutation after an
-// abort at any call. Also the perfect shuffle they use and figures of single merges.
+// The Hwang-Lin merges and the swap, insertion and shuffle merges, called
+// directly on two sorted runs: they merge, keep their whole elements and their
+// promise of stability, work with every block-swap option, and leave a
+// permutation after an abort at any call. Also the perfect shuffle they use and
+// figures of single merges.
 
 #include <algorithm>
 #include <string>
@@ -21,8 +22,8 @@ namespace ord::testing {
 namespace {
 
 constexpr int kMergeEntries[] = {77, 78, 79, 82, 83, 84, 85, 86, 87, 96, 97};
-constexpr int kStable[] = {77, 79, 84, 85, 96, 97};            // "stabil"
-constexpr int kConditionallyStable[] = {78, 86, 87};           // "bedingt stabil"
+constexpr int kStable[] = {77, 79, 84, 85, 96, 97};   // "stabil"
+constexpr int kConditionallyStable[] = {78, 86, 87};  // "bedingt stabil"
 constexpr int kBlockSwapOptions = 16;
 
 bool Contains(std::span<const int> list, int entry) {
@@ -56,7 +57,7 @@ std::vector<RunPair> RunPairs() {
   };
   const int lengths[][2] = {{5, 5}, {7, 3}, {3, 7}, {1, 40}, {40, 1}, {20, 20}, {33, 17}, {17, 33}, {64, 64}};
   unsigned seed = 1;
-  for (const auto& len : lengths) {
+  for (const auto &len : lengths) {
     for (int maxKey : {6, 200}) {
       pairs.push_back({"random " + std::to_string(len[0]) + "+" + std::to_string(len[1]) + " keys 1.." +
                            std::to_string(maxKey),
@@ -67,15 +68,15 @@ std::vector<RunPair> RunPairs() {
   return pairs;
 }
 
-constexpr int kPrefix = 2;  // elements in front of the runs
-constexpr int kSuffix = 1;  // elements behind them
+constexpr int kSuffix = 1;  // elements behind the runs
 
 class InPlaceMergesTest : public EngineTest {
  protected:
-  // Lays prefix, left run, right run, suffix; counters zero, no abort. The scratch
-  // area gets records of its own, which a buffered merge must give back.
-  void Lay(const RunPair& runs) {
-    std::vector<int> keys(kPrefix, 1000);
+  // Lays prefix, left run, right run, suffix; counters zero, no abort. The
+  // scratch area gets records of its own, which a buffered merge must give
+  // back.
+  void Lay(const RunPair &runs) {
+    std::vector<int> keys(std::size_t(prefix_), 1000);
     keys.insert(keys.end(), runs.Left.begin(), runs.Left.end());
     keys.insert(keys.end(), runs.Right.begin(), runs.Right.end());
     keys.insert(keys.end(), kSuffix, 1000);
@@ -84,8 +85,8 @@ class InPlaceMergesTest : public EngineTest {
       Elements[p] = TSortElement{};
       Elements[p].Key = int(2000 + p);
     }
-    lo_ = kPrefix;
-    mid_ = kPrefix + int(runs.Left.size()) - 1;
+    lo_ = prefix_;
+    mid_ = prefix_ + int(runs.Left.size()) - 1;
     hi_ = mid_ + int(runs.Right.size());
   }
   void Merge(int entry) {
@@ -104,23 +105,24 @@ class InPlaceMergesTest : public EngineTest {
         return false;
     return true;
   }
-  // The whole element array, scratch included, holds the same records (in any order).
+  // The whole element array, scratch included, holds the same records (in any
+  // order).
   static bool SameRecordsEverywhere(std::vector<TSortElement> before) {
     std::vector<TSortElement> now = Elements;
-    const auto order = [](const TSortElement& a, const TSortElement& b) {
+    const auto order = [](const TSortElement &a, const TSortElement &b) {
       return std::tie(a.Key, a.StartPos, a.Color) < std::tie(b.Key, b.StartPos, b.Color);
     };
     std::sort(before.begin(), before.end(), order);
     std::sort(now.begin(), now.end(), order);
     return std::equal(before.begin(), before.end(), now.begin(), now.end(), SameElement);
   }
-  bool OutsideUntouched(const std::vector<TSortElement>& before) const {
+  bool OutsideUntouched(const std::vector<TSortElement> &before) const {
     for (int p = 0; p < ColumnCount(); ++p)
       if ((p < lo_ || p > hi_) && !SameElement(Elements[p], before[p])) return false;
     return true;
   }
 
-  void ExpectMerged(int entry, const RunPair& runs, bool stableExpected) {
+  void ExpectMerged(int entry, const RunPair &runs, bool stableExpected) {
     Lay(runs);
     const std::vector<TSortElement> before = Elements;
     Merge(entry);
@@ -132,24 +134,31 @@ class InPlaceMergesTest : public EngineTest {
     }
   }
 
+  int prefix_ = 2;  // elements in front of the runs; 0: the runs start the set
   int lo_ = 0, mid_ = 0, hi_ = 0;
 };
 
-std::string Case(int entry, const std::string& what) { return "entry " + std::to_string(entry) + ", " + what; }
+std::string Case(int entry, const std::string &what) {
+  return "entry " + std::to_string(entry) + ", " + what;
+}
 
 TEST_F(InPlaceMergesTest, EveryMergeMergesAndKeepsItsPromiseOfStability) {
-  for (bool optionalSwapping : {false, true}) {
-    for (bool stableCompare : {false, true}) {
-      for (int entry : kMergeEntries) {
-        for (const RunPair& runs : RunPairs()) {
-          if (entry == 87 && runs.Left.size() != runs.Right.size()) continue;
-          SCOPED_TRACE(Case(entry, runs.Name + (stableCompare ? ", stabil vergleichen" : "") +
-                                       (optionalSwapping ? ", option. tauschen" : "")));
-          Ctl.CheckBox17.SetChecked(optionalSwapping);
-          UseStableCompare(stableCompare, HasFlag(Word(entry), kFlagStableCompare));
-          const bool promised =
-              Contains(kStable, entry) || (stableCompare && Contains(kConditionallyStable, entry));
-          ExpectMerged(entry, runs, promised);
+  for (int prefix : {0, 2}) {
+    prefix_ = prefix;
+    for (bool optionalSwapping : {false, true}) {
+      for (bool stableCompare : {false, true}) {
+        for (int entry : kMergeEntries) {
+          for (const RunPair &runs : RunPairs()) {
+            if (entry == 87 && runs.Left.size() != runs.Right.size()) continue;
+            SCOPED_TRACE(Case(entry, runs.Name + ", at " + std::to_string(prefix) +
+                                         (stableCompare ? ", stabil vergleichen" : "") +
+                                         (optionalSwapping ? ", option. tauschen" : "")));
+            Ctl.CheckBox17.SetChecked(optionalSwapping);
+            UseStableCompare(stableCompare, HasFlag(Word(entry), kFlagStableCompare));
+            const bool promised =
+                Contains(kStable, entry) || (stableCompare && Contains(kConditionallyStable, entry));
+            ExpectMerged(entry, runs, promised);
+          }
         }
       }
     }
@@ -164,7 +173,7 @@ TEST_F(InPlaceMergesTest, BlockSwapMergesWorkWithEveryOption) {
       for (bool fast : {false, true}) {
         Ctl.RadioGroup7.SetItemIndex(option);
         Ctl.CheckBox23.SetChecked(fast);
-        for (const RunPair& runs : RunPairs()) {
+        for (const RunPair &runs : RunPairs()) {
           if (entry == 87 && runs.Left.size() != runs.Right.size()) continue;
           SCOPED_TRACE(Case(entry, runs.Name + ", option " + std::to_string(option) + (fast ? " fast" : "")));
           ExpectMerged(entry, runs, /*stableExpected=*/true);
@@ -174,8 +183,8 @@ TEST_F(InPlaceMergesTest, BlockSwapMergesWorkWithEveryOption) {
   }
 }
 
-// An abort at any call leaves the set a permutation; the buffered Hwang-Lin merge even
-// finishes its merge, so nothing stays behind in the scratch area.
+// An abort at any call leaves the set a permutation; the buffered Hwang-Lin
+// merge even finishes its merge, so nothing stays behind in the scratch area.
 TEST_F(InPlaceMergesTest, AnAbortAtAnyCallLeavesAPermutation) {
   const std::vector<RunPair> cases = {
       {"1 1 2 + 1 1 1", {1, 1, 2}, {1, 1, 1}},
@@ -189,44 +198,52 @@ TEST_F(InPlaceMergesTest, AnAbortAtAnyCallLeavesAPermutation) {
   };
   for (int option : {0, 6, 9, 13}) {
     Ctl.RadioGroup7.SetItemIndex(option);
+    prefix_ = option == 0 ? 0 : 2;  // runs from position 0 too
     for (int entry : kMergeEntries) {
-      for (const RunPair& runs : cases) {
+      for (const RunPair &runs : cases) {
         if (entry == 87 && runs.Left.size() != runs.Right.size()) continue;
         SCOPED_TRACE(Case(entry, runs.Name + ", option " + std::to_string(option)));
         std::vector<TSortElement> before;
-        AbortAtEveryCall([&] { Lay(runs); before = Elements; }, [&] { Merge(entry); }, {.CallLimit = 100000},
-                         [&](const CallRecorder&) {
-                           EXPECT_TRUE(SameRecordsEverywhere(before));
-                           if (entry == 96) {
-                             EXPECT_TRUE(RangeSorted());
-                           }
-                         });
+        AbortAtEveryCall(
+            [&] {
+              Lay(runs);
+              before = Elements;
+            },
+            [&] { Merge(entry); }, {.CallLimit = 100000},
+            [&](const CallRecorder &) {
+              EXPECT_TRUE(SameRecordsEverywhere(before));
+              if (entry == 96) {
+                EXPECT_TRUE(RangeSorted());
+              }
+            });
       }
     }
   }
 }
 
-// Sets of the largest size: positions and sums past 65535, the scratch area past 65535.
+// Sets of the largest size: positions and sums past 65535, the scratch area
+// past 65535.
 TEST_F(InPlaceMergesTest, HwangLinMergesTheLargestSet) {
   constexpr int kLargest = 65535;
   struct Large {
-    const char* Name;
+    const char *Name;
     int LeftLength;
     bool LeftGreatest;
   };
-  for (const Large& shape : {Large{"halves", kLargest / 2 + 1, false}, Large{"one greatest left", 1, true},
-                             Large{"halves, left greater", kLargest / 2 + 1, true},
-                             Large{"right one", kLargest - 1, false}}) {
+  for (const Large &shape :
+       {Large{"halves", kLargest / 2 + 1, false}, Large{"one greatest left", 1, true},
+        Large{"halves, left greater", kLargest / 2 + 1, true}, Large{"right one", kLargest - 1, false}}) {
     for (int entry : {96, 97}) {
-      // In place, halves cost a rotation of half the set per element: too slow here.
+      // In place, halves cost a rotation of half the set per element: too slow
+      // here.
       if (entry == 97 && shape.LeftLength > 1 && shape.LeftLength < kLargest - 1) continue;
       SCOPED_TRACE(Case(entry, shape.Name));
       std::vector<int> keys(kLargest);
       for (int p = 0; p < kLargest; ++p) {
         const bool left = p < shape.LeftLength;
         const int inRun = left ? p : p - shape.LeftLength;
-        keys[std::size_t(p)] = shape.LeftGreatest ? (left ? 70000 + inRun : 1 + inRun)
-                                                  : 1 + 2 * inRun + (left ? 1 : 0);
+        keys[std::size_t(p)] =
+            shape.LeftGreatest ? (left ? 70000 + inRun : 1 + inRun) : 1 + 2 * inRun + (left ? 1 : 0);
       }
       StartRun(keys);
       const std::vector<TSortElement> before = Elements;
@@ -238,8 +255,8 @@ TEST_F(InPlaceMergesTest, HwangLinMergesTheLargestSet) {
 }
 
 TEST_F(InPlaceMergesTest, HwangLinFigures) {
-  // One element into 1000: jumps of 512 (one probe past, one at the end), a binary
-  // search over the 488 positions left, one rotation.
+  // One element into 1000: jumps of 512 (one probe past, one at the end), a
+  // binary search over the 488 positions left, one rotation.
   RunPair runs{"1 + 1000", {700}, Ascending(1000)};
   Lay(runs);
   Merge(97);
@@ -254,11 +271,13 @@ TEST_F(InPlaceMergesTest, HwangLinFigures) {
   Lay({"3 + 3", {1, 3, 5}, {2, 4, 6}});
   Merge(96);
   EXPECT_TRUE(RangeSorted());
-  EXPECT_EQ(SwapCount, 3 + 5);  // the right run out, five placements by the merge
-  EXPECT_EQ(MoveCount, 2);      // the left element 1 stays where it stands
+  EXPECT_EQ(SwapCount,
+            3 + 5);         // the right run out, five placements by the merge
+  EXPECT_EQ(MoveCount, 2);  // the left element 1 stays where it stands
 }
 
-// The probes keep their window inside the run when an abort cuts the jumps short.
+// The probes keep their window inside the run when an abort cuts the jumps
+// short.
 TEST_F(InPlaceMergesTest, HwangLinProbesStayInTheirRun) {
   StartRun(Ascending(12));
   AbortRequested = true;
@@ -274,7 +293,7 @@ TEST_F(InPlaceMergesTest, HwangLinProbesStayInTheirRun) {
 
 TEST_F(InPlaceMergesTest, SwapAndInsertionFigures) {
   struct Figure {
-    const char* Name;
+    const char *Name;
     int Entry;
     RunPair Runs;
     long Comparisons;
@@ -283,14 +302,15 @@ TEST_F(InPlaceMergesTest, SwapAndInsertionFigures) {
   const Figure figures[] = {
       // Runs in order: one search (two probes) and no exchange.
       {"77 in order", 77, {"", {1, 2, 3}, {4, 5, 6}}, 2, 0},
-      // Left greater, equal lengths: both runs exchanged at once, then the searches of
+      // Left greater, equal lengths: both runs exchanged at once, then the
+      // searches of
       // the frame again.
       {"77 left greater", 77, {"", {4, 5, 6}, {1, 2, 3}}, 2 + 2, 3},
       {"82 in order", 82, {"", {1, 2, 3}, {4, 5, 6}}, 3, 0},
       {"84 in order", 84, {"", {1, 2, 3}, {4, 5, 6}}, 3, 0},
   };
   UseStableCompare(false, false);  // none of them offers it
-  for (const Figure& f : figures) {
+  for (const Figure &f : figures) {
     SCOPED_TRACE(f.Name);
     Lay(f.Runs);
     Merge(f.Entry);
