@@ -183,6 +183,20 @@ TEST_F(InPlaceMergesTest, BlockSwapMergesWorkWithEveryOption) {
   }
 }
 
+// NUMBER bounds how many crossing elements the cyclic shift moves; the swaps do the rest.
+TEST_F(InPlaceMergesTest, ShiftSwapMergeWithEveryShiftCount) {
+  UseStableCompare(false, false);
+  for (int number : {0, 1, 2, 5, 1000}) {
+    params::CyclicShiftCount = number;
+    for (const RunPair& runs : RunPairs()) {
+      SCOPED_TRACE("NUMBER " + std::to_string(number) + ", " + runs.Name);
+      ExpectMerged(79, runs, /*stableExpected=*/true);
+    }
+    const RunPair crossing{"crossing", {4, 5, 6, 7, 8}, {1, 2, 3, 9}};
+    AbortAtEveryCall([&] { Lay(crossing); }, [&] { Merge(79); });
+  }
+}
+
 // An abort at any call leaves the set a permutation; the buffered Hwang-Lin
 // merge even finishes its merge, so nothing stays behind in the scratch area.
 TEST_F(InPlaceMergesTest, AnAbortAtAnyCallLeavesAPermutation) {
