@@ -144,7 +144,9 @@ ProbeWindow HwangLinProbeLeft(int first, int middle, int t, int v, bool abortabl
 void HwangLinLeft(int first, int middle, int last, bool stored, int buffer) {
   const bool buffered = buffer != kInPlace;
   int h = middle - first;  // left elements still to place
-  if (h <= 0 || middle >= last) return;
+  if (h <= 0) return;
+  // A stored run must come back even when there is no right run to merge it with.
+  if (middle >= last && !stored) return;
   const int t = HwangLinWidth((last - middle) / h);
   if (buffered) {
     if (t == 1) {

@@ -290,6 +290,40 @@ TEST_F(InPlaceMergesTest, HwangLinFigures) {
   EXPECT_EQ(MoveCount, 2);  // the left element 1 stays where it stands
 }
 
+// The block merges hand over a left run that already waits in the buffer; the records
+// standing in its place go to the buffer.
+TEST_F(InPlaceMergesTest, HwangLinLeftWithAStoredRun) {
+  struct Stored {
+    const char* Name;
+    std::vector<int> Left, Right;
+  };
+  for (const Stored& c : {Stored{"1 + 1000", {700}, Ascending(1000)}, Stored{"3 + 3", {2, 4, 6}, {1, 3, 5}},
+                          Stored{"2 + 9", {3, 3}, {1, 2, 3, 3, 4, 5, 6, 7, 8}}, Stored{"no right run", {1, 2}, {}}}) {
+    SCOPED_TRACE(c.Name);
+    const int h = int(c.Left.size());
+    constexpr int kFront = 4;                        // zeros in front, so the buffer has room
+    std::vector<int> keys(kFront, 0);
+    keys.insert(keys.end(), std::size_t(h), 5000);  // the records that stand in the left run's place
+    keys.insert(keys.end(), c.Right.begin(), c.Right.end());
+    StartRun(keys);
+    const int buffer = ColumnCount();
+    for (int k = 0; k < h; ++k) {
+      Elements[std::size_t(buffer + k)] = TSortElement{};
+      Elements[std::size_t(buffer + k)].Key = c.Left[std::size_t(k)];
+      Elements[std::size_t(buffer + k)].StartPos = Word(1000 + k);  // before equal right keys in order
+    }
+    const std::vector<TSortElement> before = Elements;
+    HwangLinLeft(kFront, kFront + h, ColumnCount(), /*stored=*/true, buffer);
+    std::vector<int> expected = c.Left;
+    expected.insert(expected.end(), c.Right.begin(), c.Right.end());
+    std::sort(expected.begin(), expected.end());
+    expected.insert(expected.begin(), kFront, 0);
+    EXPECT_EQ(Keys(), expected);
+    for (int k = 0; k < h; ++k) EXPECT_EQ(Elements[std::size_t(buffer + k)].Key, 5000);
+    EXPECT_TRUE(SameRecordsEverywhere(before));
+  }
+}
+
 // The probes keep their window inside the run when an abort cuts the jumps
 // short.
 TEST_F(InPlaceMergesTest, HwangLinProbesStayInTheirRun) {
