@@ -138,11 +138,10 @@ void TopDownMergesort(int entry) {
       }
     }
     const bool equalRuns = hi - mid == mid - lo + 1;
-    const MergeFunction merge = byRunLength && !equalRuns ? MergeFunction(nullptr) : ownMerge;
-    if (merge != nullptr) {
-      merge(Word(lo), Word(mid), Word(hi));
-    } else {
+    if (byRunLength && !equalRuns) {
       SimpleMerge(lo, mid, hi);
+    } else {
+      ownMerge(Word(lo), Word(mid), Word(hi));
     }
     if (Aborted()) return;
     if (localStabilising && Ctl.CheckBox20.Active()) StabilizeRange(Word(lo), Word(hi));
