@@ -211,7 +211,10 @@ void HwangLinRight(int first, int middle, int last, int buffer) {
 }
 
 void HwangLinMerge(int first, int middle, int last, int buffer) {
+  assert(0 <= first && first <= middle && middle <= last);
   if (first >= middle || middle >= last) return;
+  assert(buffer == kInPlace ||
+         std::size_t(buffer + std::min(middle - first, last - middle)) <= Elements.size());
   if (middle - first < last - middle) {
     HwangLinLeft(first, middle, last, /*stored=*/false, buffer);
   } else {

@@ -103,6 +103,7 @@ constexpr MergeRunner kMerges[] = {
 }  // namespace
 
 int CrossSearch(int lo1, int hi1, int lo2, int hi2) {
+  assert(lo2 == hi1 + 1);
   int l = 0;
   int h = std::min(hi1 - lo1 + 1, hi2 - lo2 + 1);
   while (l < h) {
