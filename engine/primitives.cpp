@@ -210,6 +210,70 @@ bool LessEqualStableAt(std::int32_t i, std::int32_t j) {
   return result;
 }
 
+bool LessAt(std::int32_t i, std::int32_t j) {
+  if (i <= kLastWordPosition && j <= kLastWordPosition) return Less(Word(i), Word(j));
+  CheckFarIndex(i);
+  CheckFarIndex(j);
+  Trace(TraceOp::VisibleCompare, i, j);
+  const std::int32_t nearer = std::min(i, j);
+  const bool shown = nearer <= kLastWordPosition;
+  if (shown) {
+    HighlightPair(Word(nearer), Word(nearer));
+  } else if (ColouringOn()) {
+    Brake();
+  }
+  const bool result = CountedLess(Elements[std::size_t(i)].Key, Elements[std::size_t(j)].Key);
+  if (shown) RestorePair(Word(nearer), Word(nearer));
+  return result;
+}
+
+void ReadElementAt(std::int32_t i, TSortElement& out) {
+  if (i <= kLastWordPosition) {
+    ReadElement(Word(i), out);
+    return;
+  }
+  CheckFarIndex(i);
+  Trace(TraceOp::Read, i);
+  out = Elements[std::size_t(i)];
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+void WriteElementAt(std::int32_t i, const TSortElement& record) {
+  if (i <= kLastWordPosition) {
+    WriteElement(Word(i), record);
+    return;
+  }
+  CheckFarIndex(i);
+  Trace(TraceOp::Write, i);
+  Elements[std::size_t(i)] = record;
+  MoveCount.fetch_add(1, std::memory_order_relaxed);
+  PumpMessages();  // what DrawColumn does for a slot past the columns
+}
+
+void SwapElementsAlwaysAt(std::int32_t i, std::int32_t j, bool draw) {
+  if (i <= kLastWordPosition && j <= kLastWordPosition) {
+    SwapElementsAlways(Word(i), Word(j), draw);
+    return;
+  }
+  if (i == j) return;
+  CheckFarIndex(i);
+  CheckFarIndex(j);
+  Trace(TraceOp::Swap, i, j);
+  for (std::int32_t p : {i, j})
+    if (p <= kLastWordPosition) LiftColumn(Word(p));
+  std::swap(Elements[std::size_t(i)], Elements[std::size_t(j)]);
+  SwapCount.fetch_add(1, std::memory_order_relaxed);
+  if (draw) {
+    for (std::int32_t p : {i, j}) {
+      if (p <= kLastWordPosition) {
+        DrawColumn(Word(p), true);
+      } else {
+        PumpMessages();
+      }
+    }
+  }
+}
+
 void SwapElements(Word i, Word j, bool draw) {
   CheckIndex(i);
   CheckIndex(j);

@@ -78,6 +78,12 @@ void MoveToBuffer(Word d, Word s);                              // AuxElements[d
 // is never drawn; within 16 bits they are the plain primitives.
 void MoveElementAt(std::int32_t d, std::int32_t s);
 bool LessEqualStableAt(std::int32_t i, std::int32_t j);
+// Less, ReadElement, WriteElement and SwapElementsAlways for positions held in int, by
+// the same rules (the buffered Hwang-Lin merge swaps with the working room).
+bool LessAt(std::int32_t i, std::int32_t j);
+void ReadElementAt(std::int32_t i, TSortElement& out);
+void WriteElementAt(std::int32_t i, const TSortElement& record);
+void SwapElementsAlwaysAt(std::int32_t i, std::int32_t j, bool draw);
 // Exchanges i and j; one swap, no move. With "option. tauschen" checked the pair is
 // exchanged only when GreaterEqualStable(i, j) (that is, when it puts i before j in
 // order); without it, i = j does nothing.

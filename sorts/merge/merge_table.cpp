@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "sorts/merge/hwang_lin_merge.h"
+#include "sorts/merge/insertion_merges.h"
+#include "sorts/merge/shuffle_merges.h"
+#include "sorts/merge/swap_merges.h"
 #include "sorts/merge/rotation_merges.h"
 #include "sorts/merge/simple_merge.h"
 
@@ -16,6 +20,10 @@ const std::array<MergeFunction, kTableSize>& Joined() {
   static const std::array<MergeFunction, kTableSize> joined = [] {
     std::array<MergeFunction, kTableSize> t{};
     const std::span<const MergeRunner> tables[] = {
+        HwangLinMerges(),
+        SwapMerges(),
+        InsertionMerges(),
+        ShuffleMerges(),
         SimpleMergeTable(),
         RotationMergeTable(),
     };
