@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/catalogue.h"
+#include "shuffle/shuffles.h"
 #include "sorts/distribution/distribution_sorts.h"
 #include "sorts/exchange/exchange_sorts.h"
 #include "sorts/heap/heap_sorts.h"
@@ -44,6 +45,7 @@ const JoinedTable& Table() {
         TreeSortEntries(),
         SortingNetworkEntries(),
         PartitionSortEntries(),
+        ShuffleEntries(),
     };
     for (std::span<const EntryRunner> family : families) {
       for (const EntryRunner& e : family) {
