@@ -3,4 +3,5 @@
 namespace ord {
 TraceHook gTraceHook = nullptr;
 RandomTraceHook gRandomTraceHook = nullptr;
+RoundEndHook gRoundEndHook = nullptr;
 }

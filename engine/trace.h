@@ -35,4 +35,13 @@ struct RandomDraw {
 using RandomTraceHook = void (*)(const RandomDraw& draw);
 extern RandomTraceHook gRandomTraceHook;
 
+// A shuffle that repeats its round until the user aborts calls ShuffleRoundEnded at the
+// end of every round; the batch tool counts the rounds there (and may set
+// AbortRequested) so that a repeating shuffle has a bounded end without a user.
+using RoundEndHook = void (*)();
+extern RoundEndHook gRoundEndHook;
+inline void ShuffleRoundEnded() {
+  if (gRoundEndHook) gRoundEndHook();
+}
+
 }  // namespace ord
