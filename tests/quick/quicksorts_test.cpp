@@ -86,6 +86,27 @@ TEST_F(QuicksortsTest, EveryEntrySortsKeepsWholeElementsAndTheStableOnesKeepStar
   }
 }
 
+TEST_F(QuicksortsTest, TheBlockSwapEntriesSortStablyWithEveryBlockSwapAlgorithm) {
+  const std::vector<int> keys = RandomKeys(180, 25, 10);
+  for (int entry : {186, 187, 188, 190}) {
+    for (int way = 0; way < 16; ++way) {
+      for (bool fast : {false, true}) {
+        SCOPED_TRACE("entry " + std::to_string(entry) + ", block swap " + std::to_string(way) +
+                     (fast ? ", schneller Blocktausch" : ""));
+        Prepare(entry, keys);
+        params::SmallSegmentSizeCb = params::SmallSegmentSizeTb = way % 7;  // 0..6: with and without pre-pass
+        Ctl.RadioGroup7.SetItemIndex(way);
+        Ctl.CheckBox23.SetChecked(fast);
+        const std::vector<TSortElement> start = CurrentSet();
+        Run(entry);
+        EXPECT_TRUE(KeysSorted());
+        EXPECT_TRUE(IsPermutationOf(start));
+        EXPECT_TRUE(EqualKeysInStartOrder());
+      }
+    }
+  }
+}
+
 TEST_F(QuicksortsTest, HalfStableLomutoIsStableWithStableComparisonAndWithLocalStabilising) {
   for (const StartSet& set : SortCases()) {
     SCOPED_TRACE(set.Name);
@@ -301,6 +322,32 @@ TEST_F(QuicksortsTest, EveryAbortLeavesAPermutationWithItsKeys) {
       // The permutation check compares keys too: O-Sort's signs must be back.
       AbortAtEveryCall([&] { Prepare(entry, keys); }, [&] { Run(entry); }, {.CallLimit = 100000});
     }
+  }
+}
+
+TEST_F(QuicksortsTest, AbortsInTheParameterisedPartitionsLeaveAPermutation) {
+  struct Row {
+    const char* Name;
+    int Entry;
+    int Parameter;
+    int BlockSwap;
+  };
+  const Row rows[] = {
+      {"185 with two rows", 185, 2, 0},       {"185 with three rows", 185, 3, 0},
+      {"186 with the pre-pass", 186, 5, 0},   {"186 pre-pass, block swap 7", 186, 6, 7},
+      {"187 through the buffer", 187, 3, 0},  {"187, block swap 12", 187, 0, 12},
+      {"188, block swap 5", 188, 0, 5},       {"190, block swap 9", 190, 0, 9},
+  };
+  const std::vector<int> keys = RandomKeys(60, 9, 11);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    AbortAtEveryCall(
+        [&] {
+          Prepare(r.Entry, keys);
+          params::PivotBufferSize = params::SmallSegmentSizeCb = params::SmallSegmentSizeTb = r.Parameter;
+          Ctl.RadioGroup7.SetItemIndex(r.BlockSwap);
+        },
+        [&] { Run(r.Entry); }, {.CallLimit = 100000});
   }
 }
 
