@@ -192,12 +192,13 @@ void MoveElementAt(std::int32_t d, std::int32_t s) {
   if (s <= kLastWordPosition) LiftColumn(Word(s));
 }
 
-bool LessEqualStableAt(std::int32_t i, std::int32_t j) {
-  if (i <= kLastWordPosition && j <= kLastWordPosition) return LessEqualStable(Word(i), Word(j));
+// A visible comparison of a pair of which at most the nearer one is a column: the
+// column is highlighted (or, with none, the brake still paid) around `compare`.
+template <typename Compare>
+bool CompareFar(std::int32_t i, std::int32_t j, Compare compare) {
   CheckFarIndex(i);
   CheckFarIndex(j);
   Trace(TraceOp::VisibleCompare, i, j);
-  // Only the nearer one of the pair can be a column.
   const std::int32_t nearer = std::min(i, j);
   const bool shown = nearer <= kLastWordPosition;
   if (shown) {
@@ -205,26 +206,23 @@ bool LessEqualStableAt(std::int32_t i, std::int32_t j) {
   } else if (ColouringOn()) {
     Brake();
   }
-  const bool result = LessEqualStableKeys(Elements[std::size_t(i)], Elements[std::size_t(j)]);
+  const bool result = compare(Elements[std::size_t(i)], Elements[std::size_t(j)]);
   if (shown) RestorePair(Word(nearer), Word(nearer));
   return result;
 }
 
+bool LessEqualStableAt(std::int32_t i, std::int32_t j) {
+  if (i <= kLastWordPosition && j <= kLastWordPosition) return LessEqualStable(Word(i), Word(j));
+  return CompareFar(i, j, [](const TSortElement& a, const TSortElement& b) {
+    return LessEqualStableKeys(a, b);
+  });
+}
+
 bool LessAt(std::int32_t i, std::int32_t j) {
   if (i <= kLastWordPosition && j <= kLastWordPosition) return Less(Word(i), Word(j));
-  CheckFarIndex(i);
-  CheckFarIndex(j);
-  Trace(TraceOp::VisibleCompare, i, j);
-  const std::int32_t nearer = std::min(i, j);
-  const bool shown = nearer <= kLastWordPosition;
-  if (shown) {
-    HighlightPair(Word(nearer), Word(nearer));
-  } else if (ColouringOn()) {
-    Brake();
-  }
-  const bool result = CountedLess(Elements[std::size_t(i)].Key, Elements[std::size_t(j)].Key);
-  if (shown) RestorePair(Word(nearer), Word(nearer));
-  return result;
+  return CompareFar(i, j, [](const TSortElement& a, const TSortElement& b) {
+    return CountedLess(a.Key, b.Key);
+  });
 }
 
 void ReadElementAt(std::int32_t i, TSortElement& out) {
