@@ -202,64 +202,72 @@ TEST_F(PrimitivesTest, ScratchSlotsAreNeverDrawnButStillPump) {
 // The drawing writes only changed pixels; whatever the order of draws, blanks and
 // highlights, the image must equal what plain full-column drawing gives.
 TEST_F(PrimitivesTest, IncrementalDrawingGivesTheSamePixelsAsFullDrawing) {
-  constexpr int kColumns = 6, kRows = 9;
-  std::vector<int> keys(kColumns, 1);
-  SetKeys(keys);
-  Ctl.SpinEdit3.SetValue(kRows);
-  host.KeepPixels(true);
-  host.RepaintProcessingWindow();
-  Ctl.CheckBox15.SetChecked(true);
-  Ctl.CheckBox24.SetChecked(true);
-  Running = true;
-  std::vector<std::uint32_t> expected(std::size_t(host.SurfaceWidth()) * kRows);
-  for (int y = 0; y < kRows; ++y)
-    for (int x = 0; x < host.SurfaceWidth(); ++x) expected[std::size_t(y) * host.SurfaceWidth() + x] = host.PixelBgr(x, y);
-  auto fill = [&](int x, int top, int bottom, std::uint32_t bgr) {
-    for (int y = std::max(top, 0); y <= std::min(bottom, kRows - 1); ++y)
-      expected[std::size_t(y) * host.SurfaceWidth() + x] = bgr;
-  };
-  auto draw = [&](Word x, bool blank) {
-    const int h = std::abs(Elements[x].Key);
-    fill(x, kRows - h, kRows - 1, Elements[x].Color);
-    if (blank) fill(x, 0, kRows - h - 1, kWhite);
-  };
-  std::mt19937 gen(3);
-  const std::uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
-  for (int step = 0; step < 4000; ++step) {
-    const Word x = Word(gen() % kColumns), y = Word(gen() % kColumns);
-    switch (gen() % 5) {
-      case 0:  // a new element arrives in x
-        Elements[x].Key = int(gen() % (kRows + 1));
-        Elements[x].Color = colours[gen() % 3];
-        draw(x, true);
-        DrawColumn(x, true);
-        break;
-      case 1:  // redraw without blanking (as a restore does)
-        Elements[x].Key = int(gen() % (kRows + 1));
-        draw(x, false);
-        DrawColumn(x, false);
-        break;
-      case 2:
-        fill(x, 0, kRows - 2, kWhite);
-        BlankColumn(x);
-        break;
-      case 3:
-        if (x == y) break;
-        Less(x, y);  // highlight, then restore both columns without blanking
-        draw(x, false);
-        draw(y, false);
-        break;
-      default:
-        LiftColumn(x);
-        fill(x, 0, kRows - 2, kWhite);
-        break;
-    }
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 0; c < kColumns; ++c) {
-        ASSERT_EQ(host.PixelBgr(c, r), expected[std::size_t(r) * host.SurfaceWidth() + c])
-            << "step " << step << " at " << c << "," << r;
+  constexpr int kRows = 9;
+  // A narrow set in the window's least width, and one as wide as a power of two; both
+  // images have rows padded beyond their width.
+  for (const auto& [columns, steps] : {std::pair{6, 4000}, std::pair{1024, 600}}) {
+    SCOPED_TRACE(columns);
+    std::vector<int> keys(columns, 1);
+    SetKeys(keys);
+    Ctl.SpinEdit3.SetValue(kRows);
+    host.KeepPixels(true);
+    host.RepaintProcessingWindow();
+    ASSERT_GT(DrawSurface.Stride, DrawSurface.Width);
+    ASSERT_NE(DrawSurface.Stride % 1024, 0);
+    Ctl.CheckBox15.SetChecked(true);
+    Ctl.CheckBox24.SetChecked(true);
+    Running = true;
+    std::vector<std::uint32_t> expected(std::size_t(host.SurfaceWidth()) * kRows);
+    for (int y = 0; y < kRows; ++y)
+      for (int x = 0; x < host.SurfaceWidth(); ++x) expected[std::size_t(y) * host.SurfaceWidth() + x] = host.PixelBgr(x, y);
+    auto fill = [&](int x, int top, int bottom, std::uint32_t bgr) {
+      for (int y = std::max(top, 0); y <= std::min(bottom, kRows - 1); ++y)
+        expected[std::size_t(y) * host.SurfaceWidth() + x] = bgr;
+    };
+    auto draw = [&](Word x, bool blank) {
+      const int h = std::abs(Elements[x].Key);
+      fill(x, kRows - h, kRows - 1, Elements[x].Color);
+      if (blank) fill(x, 0, kRows - h - 1, kWhite);
+    };
+    std::mt19937 gen(3);
+    const std::uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
+    for (int step = 0; step < steps; ++step) {
+      const Word x = Word(gen() % columns), y = Word(gen() % columns);
+      switch (gen() % 5) {
+        case 0:  // a new element arrives in x
+          Elements[x].Key = int(gen() % (kRows + 1));
+          Elements[x].Color = colours[gen() % 3];
+          draw(x, true);
+          DrawColumn(x, true);
+          break;
+        case 1:  // redraw without blanking (as a restore does)
+          Elements[x].Key = int(gen() % (kRows + 1));
+          draw(x, false);
+          DrawColumn(x, false);
+          break;
+        case 2:
+          fill(x, 0, kRows - 2, kWhite);
+          BlankColumn(x);
+          break;
+        case 3:
+          if (x == y) break;
+          Less(x, y);  // highlight, then restore both columns without blanking
+          draw(x, false);
+          draw(y, false);
+          break;
+        default:
+          LiftColumn(x);
+          fill(x, 0, kRows - 2, kWhite);
+          break;
+      }
+      for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+          ASSERT_EQ(host.PixelBgr(c, r), expected[std::size_t(r) * host.SurfaceWidth() + c])
+              << "step " << step << " at " << c << "," << r;
+        }
       }
     }
+    Running = false;
   }
 }
 
