@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/controls.h"
 #include "engine/parameters.h"
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
@@ -123,6 +124,22 @@ TEST_F(SortingNetworksTest, ConditionallyStableNetworksKeepEqualKeysInStartOrder
       EXPECT_TRUE(KeysSorted());
       EXPECT_TRUE(EqualKeysInStartOrder());
     }
+  }
+}
+
+// "lokal" stabilises after the phases and the rows of the last phase, so even plain
+// comparisons end in start order.
+TEST_F(SortingNetworksTest, ShearsortsWithLokalEndStableWithPlainComparisons) {
+  for (int entry : kShearsorts) {
+    SCOPED_TRACE(entry);
+    params::ShearsortEffective = 8;
+    StartRun(RandomKeys(64, 6, 9));
+    UseStableCompare(false);
+    Ctl.CheckBox20.SetEnabled(true);
+    Ctl.CheckBox20.SetChecked(true);
+    RunEntry(entry);
+    EXPECT_TRUE(KeysSorted());
+    EXPECT_TRUE(EqualKeysInStartOrder());
   }
 }
 
