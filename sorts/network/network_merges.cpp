@@ -4,12 +4,18 @@
 
 #include <cassert>
 
+#include "engine/controls.h"
 #include "engine/primitives.h"
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
 
 namespace ord {
+
+bool NetworkCompareExchange(Word i, Word j, bool ascending, bool visual) {
+  if (ascending || !Ctl.CheckBox17.Active()) return CompareExchange(i, j, ascending, visual);
+  return CompareExchange(j, i, kAscending, visual);
+}
 
 void SimpleBitonicMerge(Word lo, Word hi, bool ascending) {
   for (int p = lo; p <= hi; ++p) MoveToBuffer(Word(p), Word(p));
@@ -53,7 +59,7 @@ void HalfCleanerMerge(Word lo, Word hi, bool ascending, PairWorkers* workers) {
         if (workers != nullptr)
           workers->Pair(i, k, ascending);
         else
-          CompareExchange(i, k, ascending, kInteractive);
+          NetworkCompareExchange(i, k, ascending, kInteractive);
       }
     }
     if (workers != nullptr) workers->StageEnd();  // also on an abort: the pairs end
@@ -72,7 +78,7 @@ void RecursiveHalfCleanerMerge(Word lo, Word hi, bool ascending, HalfOrder order
     const int c = m - lo + 1;
     for (int i = lo; i <= m; ++i) {
       if (Aborted()) return;
-      CompareExchange(Word(i), Word(i + c), ascending, kInteractive);
+      NetworkCompareExchange(Word(i), Word(i + c), ascending, kInteractive);
     }
     const bool firstSplits = m - lo + 1 >= 2;
     const bool secondSplits = hi - m >= 2;
@@ -132,7 +138,7 @@ void OddEvenMerge(Word lo, Word hi, Word stride) {
 void StridePass(Word first, Word last, Word stride, bool ascending, bool visual) {
   for (int f = first; f + stride <= last; f += 2 * stride) {
     if (Aborted()) return;
-    CompareExchange(Word(f), Word(f + stride), ascending, visual);
+    NetworkCompareExchange(Word(f), Word(f + stride), ascending, visual);
   }
 }
 

@@ -8,6 +8,12 @@
 
 namespace ord {
 
+// CompareExchange(i, j) in the network's direction. "option. tauschen" lets an exchange
+// happen only when it puts the element at i after the one at j, which a descending
+// comparator never asks for; with the option a descending pair is therefore handed
+// over mirrored, CompareExchange(j, i, ascending), which orders it the same way.
+bool NetworkCompareExchange(Word i, Word j, bool ascending, bool visual);
+
 // A merge of a bitonic range lo..hi into the given direction.
 using BitonicMerge = void (*)(Word lo, Word hi, bool ascending);
 

@@ -143,6 +143,28 @@ TEST_F(SortingNetworksTest, ShearsortsWithLokalEndStableWithPlainComparisons) {
   }
 }
 
+// "option. tauschen" exchanges a pair only when that puts the first element after the
+// second: the descending comparators of the snake rows and of the bitonic halves used
+// to be declined, which left the shearsorts unsorted.
+TEST_F(SortingNetworksTest, DescendingComparatorsStillExchangeWithOptionalSwapping) {
+  const std::vector<int> keys = RandomKeys(64, 20, 11);
+  for (bool stable : {false, true}) {
+    SCOPED_TRACE(stable ? "stabil vergleichen" : "plain");
+    for (int entry : {5, 6, 8, 10, 11, 12, 14, 16, 17, 18, 20, 118, 215, 218}) {
+      SCOPED_TRACE(entry);
+      params::ShearsortEffective = 8;
+      StartRun(keys);
+      UseStableCompare(stable && OffersStableCompare(entry));
+      Ctl.CheckBox17.SetEnabled(true);
+      Ctl.CheckBox17.SetChecked(true);
+      const std::vector<TSortElement> start = CurrentSet();
+      RunEntry(entry);
+      EXPECT_TRUE(KeysSorted());
+      EXPECT_TRUE(IsPermutationOf(start));
+    }
+  }
+}
+
 // The random merge order compares the same pairs as the plain one, in another sequence.
 TEST_F(SortingNetworksTest, RandomMergeOrderComparesTheSamePairsInAnotherSequence) {
   UseStableCompare(true);  // visible comparisons, so the pairs show in the trace
