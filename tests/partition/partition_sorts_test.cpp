@@ -55,6 +55,7 @@ TEST_F(PartitionSortsTest, EveryEntrySortsAndKeepsWholeElements) {
                      (optionalSwapping ? ", option. tauschen" : ""));
         StartRun(set.Keys);
         UseStableCompare(OffersStableCompare(entry));
+        Ctl.CheckBox17.SetEnabled(true);
         Ctl.CheckBox17.SetChecked(optionalSwapping);
         const std::vector<TSortElement> start = CurrentSet();
         RunEntry(entry);
