@@ -124,18 +124,23 @@ TEST_F(PartitionSortsTest, PartitsortPassHalvesTowardsTheFrontOrTheBack) {
   EXPECT_EQ(CompareCount.load(), 0);
 }
 
+// Also with "stabil vergleichen" on (which the split sorts' items do not offer, but a
+// caller may leave on): a stable comparison of the pivot with itself says "not at or
+// before", and a split that sent the pivot to the greater side never shrank.
 TEST_F(PartitionSortsTest, SplitSortsWorkOnTheirRangeOnly) {
-  UseStableCompare(false);
   const std::vector<int> keys = {9, 5, 1, 4, 4, 2, 0, 8};
   for (int order = 0; order <= 3; ++order) {
-    SCOPED_TRACE(order);
-    StartRun(keys);
-    if (order < 3)
-      SplitsortExSitu(2, 6, SplitsortOrder(order));
-    else
-      SplitsortInSitu(2, 6);
-    EXPECT_EQ(Keys(), (std::vector<int>{9, 5, 0, 1, 2, 4, 4, 8}));
-    EXPECT_LT(Elements[5].StartPos, Elements[6].StartPos);
+    for (bool stable : {false, true}) {
+      SCOPED_TRACE(std::to_string(order) + (stable ? ", stabil vergleichen" : ""));
+      StartRun(keys);
+      UseStableCompare(stable);
+      if (order < 3)
+        SplitsortExSitu(2, 6, SplitsortOrder(order));
+      else
+        SplitsortInSitu(2, 6);
+      EXPECT_EQ(Keys(), (std::vector<int>{9, 5, 0, 1, 2, 4, 4, 8}));
+      EXPECT_LT(Elements[5].StartPos, Elements[6].StartPos);
+    }
   }
 }
 
