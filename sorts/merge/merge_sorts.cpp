@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "sorts/merge/cut_rotate_mergesort.h"
 #include "sorts/merge/merge_drivers.h"
 
 namespace ord {
@@ -15,6 +16,7 @@ constexpr int kFirstNatural = 129;
 constexpr int kLastNatural = 160;  // 161 runs its merges on worker threads
 constexpr int kNaturalPilesLeft = 172;
 constexpr int kNaturalPilesRight = 173;
+constexpr int kCutRotate = 117;
 constexpr int kIterative = 125;
 constexpr int kStackedNatural = 163;
 
@@ -31,6 +33,7 @@ std::vector<EntryRunner> BuildEntries() {
     if (NaturalMergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
   for (int e : {kNaturalPilesLeft, kNaturalPilesRight})
     if (NaturalMergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
+  entries.push_back({kCutRotate, CutRotateMergesort});
   entries.push_back({kIterative, IterativeMergesort});
   entries.push_back({kStackedNatural, StackedNaturalMergesort});
   return entries;
