@@ -4,6 +4,7 @@
 
 #include "engine/run_state.h"
 #include "sorts/merge/merge_drivers.h"
+#include "sorts/merge/unstable_in_place_mergesort.h"
 
 namespace ord {
 
@@ -17,6 +18,7 @@ constexpr int kNaturalPilesLeft = 172;
 constexpr int kNaturalPilesRight = 173;
 constexpr int kIterative = 125;
 constexpr int kStackedNatural = 163;
+constexpr int kUnstableInPlace = 116;
 
 void RunTopDown() { TopDownMergesort(AlgorithmIndex); }
 void RunNatural() { NaturalMergesort(AlgorithmIndex); }
@@ -33,6 +35,7 @@ std::vector<EntryRunner> BuildEntries() {
     if (NaturalMergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
   entries.push_back({kIterative, IterativeMergesort});
   entries.push_back({kStackedNatural, StackedNaturalMergesort});
+  entries.push_back({kUnstableInPlace, UnstableInPlaceMergesort});
   return entries;
 }
 
