@@ -2,6 +2,7 @@
 
 #include "sorts/merge/pivot_rotation_merges.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,12 +42,10 @@ void Rotate(int first, int mid, int last) {
 
 std::int32_t KeyAt(int p) { return Elements[std::size_t(p)].Key; }
 
-// The key distance of the closest-pair search: |difference| in its low 16 bits, read
-// without counting or drawing.
-int KeyDistance(int i, int j) {
-  const std::int64_t d = std::int64_t(KeyAt(i)) - KeyAt(j);
-  return int((d < 0 ? -d : d) & 0xFFFF);
-}
+// The key distance of the closest-pair search, read without counting or drawing. It is
+// the full difference: cut to 16 bits it would wrap for keys 65536 or more apart, the
+// pair found would not be a closest one and the range would be left unsorted.
+std::int64_t KeyDistance(std::int64_t a, std::int64_t b) { return a < b ? b - a : a - b; }
 
 // The first position p in start..start+count-1 for which holds(p) is false; the end
 // when it holds everywhere.
@@ -69,6 +68,61 @@ int FirstFailing(int start, int count, Test holds) {
 int SpiralAt(int c, int t, int firstSign) {
   const int s = (t % 2 == 1) ? firstSign : -firstSign;
   return c + s * t / 2;
+}
+
+// The order in which the right spiral from c2 visits x: c2, c2 + 1, c2 - 1, c2 + 2, ..
+int RightSpiralRank(int c2, int x) { return x == c2 ? 0 : (x > c2 ? 2 * (x - c2) - 1 : 2 * (c2 - x)); }
+
+// The pair of the spiral search: for y = c1, c1 - 1, c1 + 1, .. through the left run
+// and, for each, x = c2, c2 + 1, c2 - 1, .. through the right run, the first pair
+// whose KeyDistance is smaller than the best so far becomes p, q; distance 0 ends the
+// search. As the right run is sorted, the pair each y would reach is found by binary
+// searches (uncounted reads): the nearest keys below and above, and among the equally
+// near positions the one the spiral visits first. The result is the same pair.
+void ClosestPair(int lo, int mid, int hi, int& p, int& q) {
+  const int c1 = (lo + mid + 1) / 2;
+  const int c2 = (mid + 1 + hi) / 2;
+  std::int64_t best = KeyDistance(KeyAt(c1), KeyAt(c2));
+  p = c1;
+  q = c2;
+  // The first position in mid+1..hi whose key is not below `key` (hi + 1: none).
+  const auto lowerBound = [&](std::int64_t key) {
+    int a = mid + 1, count = hi - mid;
+    while (count > 0) {
+      const int half = count / 2;
+      if (KeyAt(a + half) < key) {
+        a += half + 1;
+        count -= half + 1;
+      } else {
+        count = half;
+      }
+    }
+    return a;
+  };
+  // The position of a..b the right spiral visits first.
+  const auto firstVisited = [&](int a, int b) { return a > c2 ? a : (b < c2 ? b : c2); };
+  for (int ty = 1; ty <= mid - lo + 1; ++ty) {
+    const int y = SpiralAt(c1, ty, +1);
+    const std::int64_t key = KeyAt(y);
+    const int above = lowerBound(key);
+    const bool hasAbove = above <= hi;
+    const bool hasBelow = above > mid + 1;
+    std::int64_t distance = hasAbove ? KeyDistance(KeyAt(above), key) : best;
+    if (hasBelow) distance = std::min(distance, KeyDistance(key, KeyAt(above - 1)));
+    if (distance >= best) continue;
+    int x = -1;
+    if (hasAbove && KeyAt(above) - key == distance) {
+      x = firstVisited(above, lowerBound(key + distance + 1) - 1);
+    }
+    if (hasBelow && key - KeyAt(above - 1) == distance) {
+      const int below = firstVisited(lowerBound(key - distance), above - 1);
+      if (x < 0 || RightSpiralRank(c2, below) < RightSpiralRank(c2, x)) x = below;
+    }
+    p = y;
+    q = x;
+    if (distance == 0) return;
+    best = distance;
+  }
 }
 
 }  // namespace
@@ -138,26 +192,7 @@ void ClosestPairMerge(int lo, int mid, int hi) {
     const int c2 = (mid + 1 + hi) / 2;
     int p = c1;
     int q = c2;
-    if (NotEqual(Word(c1), Word(c2))) {
-      int best = KeyDistance(c1, c2);
-      bool found = false;
-      for (int ty = 1; ty <= mid - lo + 1 && !found; ++ty) {
-        const int y = SpiralAt(c1, ty, +1);
-        for (int tx = 1; tx <= hi - mid; ++tx) {
-          const int x = SpiralAt(c2, tx, -1);
-          const int distance = KeyDistance(y, x);
-          if (distance < best) {
-            p = y;
-            q = x;
-            if (distance == 0) {
-              found = true;
-              break;
-            }
-            best = distance;
-          }
-        }
-      }
-    }
+    if (NotEqual(Word(c1), Word(c2))) ClosestPair(lo, mid, hi, p, q);
     // p becomes the last of its key in the left run, q the first of its in the right.
     while (p < mid && KeyAt(p) == KeyAt(p + 1)) ++p;
     while (q > mid + 1 && KeyAt(q - 1) == KeyAt(q)) --q;
