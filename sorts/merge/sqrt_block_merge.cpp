@@ -48,14 +48,24 @@ void SqrtBlockMerge(int lo, int middle, int hi) {
     if (g + 1 <= mid && j + 1 <= i) BlockSwap(Word(g + 1), Word(j + 1), Word(i));
     if (Aborted()) return;
     const int carried = i - j;
-    const int stretchEnd = g + carried;
-    if (carried <= blockLength) {
-      InsertByHeldMoves(lo, g, stretchEnd);
-    } else {
-      QuicksortRange(Word(lo), Word(stretchEnd), QuicksortMode::SmallerFirst, kDraw, kNoStepLimit);
+    // The block and the carried elements g+1..i are joined window by window: a window
+    // is the block's s sorted elements and the next c <= s carried ones, all smaller
+    // than the block's last element; once it is sorted, its c smallest are final and
+    // its upper s are the block of the next window.
+    int front = lo;
+    for (int left = carried; left > 0 && !Aborted();) {
+      const int c = std::min(blockLength, left);
+      const int blockEnd = front + (g - lo);
+      if (c == blockLength) {
+        QuicksortRange(Word(front), Word(blockEnd + c), QuicksortMode::SmallerFirst, kDraw,
+                       kNoStepLimit);
+      } else {
+        InsertByHeldMoves(front, blockEnd, blockEnd + c);
+      }
+      front += c;
+      left -= c;
     }
-    // lo..stretchEnd is final: all later left elements are not below the block's last,
-    // all later right elements not below it either.
+    const int stretchEnd = g + carried;
     lo = stretchEnd + 1;
     mid += carried;
     j = i;
