@@ -3,10 +3,9 @@
 
 #include "sorts/merge/decomposition_merge.h"
 
-#include <cassert>
 #include <cstddef>
-#include <iterator>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/parameters.h"
