@@ -5,6 +5,7 @@
 #include "engine/run_state.h"
 #include "sorts/merge/cut_rotate_mergesort.h"
 #include "sorts/merge/merge_drivers.h"
+#include "sorts/merge/unstable_in_place_mergesort.h"
 
 namespace ord {
 
@@ -19,6 +20,7 @@ constexpr int kNaturalPilesRight = 173;
 constexpr int kCutRotate = 117;
 constexpr int kIterative = 125;
 constexpr int kStackedNatural = 163;
+constexpr int kUnstableInPlace = 116;
 
 void RunTopDown() { TopDownMergesort(AlgorithmIndex); }
 void RunNatural() { NaturalMergesort(AlgorithmIndex); }
@@ -36,6 +38,7 @@ std::vector<EntryRunner> BuildEntries() {
   entries.push_back({kCutRotate, CutRotateMergesort});
   entries.push_back({kIterative, IterativeMergesort});
   entries.push_back({kStackedNatural, StackedNaturalMergesort});
+  entries.push_back({kUnstableInPlace, UnstableInPlaceMergesort});
   return entries;
 }
 
