@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "sorts/merge/grailsort.h"
 #include "sorts/merge/merge_drivers.h"
 
 namespace ord {
@@ -20,6 +21,7 @@ constexpr int kStackedNatural = 163;
 
 void RunTopDown() { TopDownMergesort(AlgorithmIndex); }
 void RunNatural() { NaturalMergesort(AlgorithmIndex); }
+void RunGrailsort() { Grailsort(AlgorithmIndex); }
 
 // A runner for every top-down and natural entry whose merge the merge table holds:
 // a merge file that joins its table there makes both its entries run.
@@ -33,6 +35,7 @@ std::vector<EntryRunner> BuildEntries() {
     if (NaturalMergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
   entries.push_back({kIterative, IterativeMergesort});
   entries.push_back({kStackedNatural, StackedNaturalMergesort});
+  for (Word e : {49, 50, 51}) entries.push_back({e, RunGrailsort});
   return entries;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "sorts/merge/grailsort.h"
 #include "sorts/merge/hwang_lin_merge.h"
 #include "sorts/merge/insertion_merges.h"
 #include "sorts/merge/shuffle_merges.h"
@@ -26,6 +27,7 @@ const std::array<MergeFunction, kTableSize>& Joined() {
         ShuffleMerges(),
         SimpleMergeTable(),
         RotationMergeTable(),
+        GrailMerges(),
     };
     for (std::span<const MergeRunner> table : tables)
       for (const MergeRunner& m : table)
