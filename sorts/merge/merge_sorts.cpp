@@ -5,6 +5,7 @@
 #include "engine/run_state.h"
 #include "sorts/merge/grailsort.h"
 #include "sorts/merge/merge_drivers.h"
+#include "sorts/merge/sqrt_sort.h"
 #include "sorts/merge/timsort.h"
 
 namespace ord {
@@ -37,6 +38,7 @@ std::vector<EntryRunner> BuildEntries() {
   entries.push_back({kIterative, IterativeMergesort});
   entries.push_back({kStackedNatural, StackedNaturalMergesort});
   for (Word e : {49, 50, 51}) entries.push_back({e, RunGrailsort});
+  entries.push_back({247, SqrtSortEntry});
   entries.push_back({251, Timsort});
   entries.push_back({252, GallopingTimsort});
   return entries;
