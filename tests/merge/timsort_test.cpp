@@ -193,8 +193,19 @@ TEST_F(TimsortTest, LongStretchesAreGallopedOver) {
   EXPECT_LT(CompareCount.load(), std::int64_t(keys.size()) + std::int64_t(keys.size()) / 2);
 }
 
+// Two ascending runs of the given lengths whose keys interleave in stretches of ten:
+// their merge gallops (from the left when the first run is shorter, else from the right).
+std::vector<int> StretchedRuns(int first, int second) {
+  std::vector<int> keys;
+  for (int k = 0; k < first; ++k) keys.push_back(1 + (k / 10) * 20 + k % 10);
+  for (int k = 0; k < second; ++k) keys.push_back(11 + (k / 10) * 20 + k % 10);
+  return keys;
+}
+
 TEST_F(TimsortTest, AbortsAtEveryCallLeaveAPermutation) {
   const std::vector<StartSet> cases = {
+      {"galloping from the left", StretchedRuns(40, 60)},
+      {"galloping from the right", StretchedRuns(70, 40)},
       {"random", RandomKeys(80, 20, 51)},
       {"interleaved", {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35,
                        2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36}},
