@@ -6,6 +6,9 @@
 #include "sorts/merge/cut_rotate_mergesort.h"
 #include "sorts/merge/merge_drivers.h"
 #include "sorts/merge/unstable_in_place_mergesort.h"
+#include "sorts/merge/grailsort.h"
+#include "sorts/merge/sqrt_sort.h"
+#include "sorts/merge/timsort.h"
 
 namespace ord {
 
@@ -24,6 +27,7 @@ constexpr int kUnstableInPlace = 116;
 
 void RunTopDown() { TopDownMergesort(AlgorithmIndex); }
 void RunNatural() { NaturalMergesort(AlgorithmIndex); }
+void RunGrailsort() { Grailsort(AlgorithmIndex); }
 
 // A runner for every top-down and natural entry whose merge the merge table holds:
 // a merge file that joins its table there makes both its entries run.
@@ -39,6 +43,10 @@ std::vector<EntryRunner> BuildEntries() {
   entries.push_back({kIterative, IterativeMergesort});
   entries.push_back({kStackedNatural, StackedNaturalMergesort});
   entries.push_back({kUnstableInPlace, UnstableInPlaceMergesort});
+  for (Word e : {49, 50, 51}) entries.push_back({e, RunGrailsort});
+  entries.push_back({247, SqrtSortEntry});
+  entries.push_back({251, Timsort});
+  entries.push_back({252, GallopingTimsort});
   return entries;
 }
 
