@@ -4,11 +4,11 @@
 
 #include "engine/run_state.h"
 #include "sorts/merge/cut_rotate_mergesort.h"
-#include "sorts/merge/merge_drivers.h"
-#include "sorts/merge/unstable_in_place_mergesort.h"
 #include "sorts/merge/grailsort.h"
+#include "sorts/merge/merge_drivers.h"
 #include "sorts/merge/sqrt_sort.h"
 #include "sorts/merge/timsort.h"
+#include "sorts/merge/unstable_in_place_mergesort.h"
 
 namespace ord {
 

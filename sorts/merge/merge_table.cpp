@@ -6,10 +6,10 @@
 #include "sorts/merge/grailsort.h"
 #include "sorts/merge/hwang_lin_merge.h"
 #include "sorts/merge/insertion_merges.h"
-#include "sorts/merge/shuffle_merges.h"
-#include "sorts/merge/swap_merges.h"
 #include "sorts/merge/rotation_merges.h"
+#include "sorts/merge/shuffle_merges.h"
 #include "sorts/merge/simple_merge.h"
+#include "sorts/merge/swap_merges.h"
 
 namespace ord {
 
