@@ -4,6 +4,7 @@
 
 #include "engine/run_state.h"
 #include "sorts/merge/merge_drivers.h"
+#include "sorts/merge/work_area_merges.h"
 
 namespace ord {
 
@@ -33,6 +34,12 @@ std::vector<EntryRunner> BuildEntries() {
     if (NaturalMergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
   entries.push_back({kIterative, IterativeMergesort});
   entries.push_back({kStackedNatural, StackedNaturalMergesort});
+  entries.push_back({119, RunBufferMergesort});
+  entries.push_back({120, RunInverseBufferMergesort});
+  entries.push_back({121, RunThirdsBufferMergesort});
+  entries.push_back({122, RunInverseThirdsBufferMergesort});
+  entries.push_back({123, RunStabilisableBufferMergesort});
+  entries.push_back({124, RunInverseStabilisableBufferMergesort});
   return entries;
 }
 

@@ -8,6 +8,7 @@
 #include "sorts/merge/swap_merges.h"
 #include "sorts/merge/rotation_merges.h"
 #include "sorts/merge/simple_merge.h"
+#include "sorts/merge/work_area_merges.h"
 
 namespace ord {
 
@@ -26,6 +27,7 @@ const std::array<MergeFunction, kTableSize>& Joined() {
         ShuffleMerges(),
         SimpleMergeTable(),
         RotationMergeTable(),
+        WorkAreaMergeTable(),
     };
     for (std::span<const MergeRunner> table : tables)
       for (const MergeRunner& m : table)
