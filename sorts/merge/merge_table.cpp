@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "sorts/merge/buffered_block_merges.h"
 #include "sorts/merge/hwang_lin_merge.h"
 #include "sorts/merge/insertion_merges.h"
 #include "sorts/merge/shuffle_merges.h"
@@ -28,6 +29,7 @@ const std::array<MergeFunction, kTableSize>& Joined() {
         SimpleMergeTable(),
         RotationMergeTable(),
         WorkAreaMergeTable(),
+        BufferedBlockMergeTable(),
     };
     for (std::span<const MergeRunner> table : tables)
       for (const MergeRunner& m : table)
