@@ -17,10 +17,11 @@ namespace ord {
 
 namespace {
 
-// Where a suspended range continues once its nested run has finished.
+// Where a range continues: a fresh range at its start, a suspended one once its nested
+// run has finished. A popped 0 is the bottom frame: the sort is over.
 enum Resume : Word {
-  kDone = 0,         // the bottom frame: the sort is over
-  kStart = 0,        // (for the current range) begin at step 1
+  kDone = 0,
+  kStart = 0,
   kFirstSorted = 1,  // the first nested part is sorted
   kSecondSorted = 2, // the second nested part is sorted
   kRestSorted = 3,   // the part sorted in the growing loop is sorted
@@ -81,7 +82,7 @@ void SwapBlocks(int first, int last, int second) {
   if (last >= first) SwapEqualBlocks(Word(first), Word(last), Word(second));
 }
 
-// Step 4 of entry 119 (and of 121): while the sorted prefix lo..s does not reach hi,
+// The growing loop of 119 and 121: while the sorted prefix lo..s does not reach hi,
 // the top part behind the work area is sorted and merged into the prefix. Returns
 // false when the current range waits for a nested run (r is then the nested range).
 // On the way out of the loop s >= hi, or an abort came.
@@ -107,7 +108,7 @@ bool GrowPrefix(NestedRuns& runs, Range& r, bool resuming) {
   }
 }
 
-// Step 4 of entry 120 (and of 122): while the unsorted part lo..u is not empty, its
+// The growing loop of 120 and 122: while the unsorted part lo..u is not empty, its
 // lower part is sorted and merged into the sorted suffix.
 bool GrowSuffix(NestedRuns& runs, Range& r, bool resuming) {
   for (;;) {
