@@ -59,12 +59,14 @@ std::vector<StartSetCase> StartSets(int randomSize) {
   };
 }
 
-// "stabil" as a promise of its own, not inside "instabil"; "bedingt stabil" promises it
-// with stable comparison, which is on by default.
+// "stabil" as a promise of its own, not inside "instabil" nor "stabilisierbar" (stable
+// only with "lokal" checked, which is off here); "bedingt stabil" promises it with
+// stable comparison, which is on by default.
 bool PromisesStability(const std::string& text) {
   for (std::size_t at = text.find("stabil"); at != std::string::npos; at = text.find("stabil", at + 1)) {
     const bool partOfInstabil = at >= 2 && text.compare(at - 2, 2, "in") == 0;
-    if (!partOfInstabil) return true;
+    const bool partOfStabilisierbar = text.compare(at, 14, "stabilisierbar") == 0;
+    if (!partOfInstabil && !partOfStabilisierbar) return true;
   }
   return false;
 }

@@ -9,6 +9,7 @@
 #include "sorts/merge/sqrt_sort.h"
 #include "sorts/merge/timsort.h"
 #include "sorts/merge/unstable_in_place_mergesort.h"
+#include "sorts/merge/work_area_merges.h"
 
 namespace ord {
 
@@ -47,6 +48,12 @@ std::vector<EntryRunner> BuildEntries() {
   entries.push_back({247, SqrtSortEntry});
   entries.push_back({251, Timsort});
   entries.push_back({252, GallopingTimsort});
+  entries.push_back({119, RunBufferMergesort});
+  entries.push_back({120, RunInverseBufferMergesort});
+  entries.push_back({121, RunThirdsBufferMergesort});
+  entries.push_back({122, RunInverseThirdsBufferMergesort});
+  entries.push_back({123, RunStabilisableBufferMergesort});
+  entries.push_back({124, RunInverseStabilisableBufferMergesort});
   return entries;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "sorts/merge/buffered_block_merges.h"
 #include "sorts/merge/further_in_place_merges.h"
 #include "sorts/merge/grailsort.h"
 #include "sorts/merge/hwang_lin_merge.h"
@@ -10,6 +11,7 @@
 #include "sorts/merge/shuffle_merges.h"
 #include "sorts/merge/simple_merge.h"
 #include "sorts/merge/swap_merges.h"
+#include "sorts/merge/work_area_merges.h"
 
 namespace ord {
 
@@ -30,6 +32,8 @@ const std::array<MergeFunction, kTableSize>& Joined() {
         RotationMergeTable(),
         FurtherInPlaceMerges(),
         GrailMerges(),
+        WorkAreaMergeTable(),
+        BufferedBlockMergeTable(),
     };
     for (std::span<const MergeRunner> table : tables)
       for (const MergeRunner& m : table)
