@@ -145,8 +145,6 @@ std::optional<Failure> Kept(const char* option, const std::optional<int>& asked,
 // wait for a number field's rebuild before the next change, the panel remembers the
 // shape of that set (NoteStartSetShape) as after the rebuild.
 std::optional<Failure> ApplyOptions(const BatchOptions& o, PanelState& panel) {
-  if (o.presort && *o.presort != 0)
-    return Failure{kBatchNotBuilt, "pre-sorting " + std::to_string(*o.presort) + " is not built yet"};
   std::optional<int> columns = o.columns, rows = o.rows;
   if (o.startKeys) {
     const int top = *std::max_element(o.startKeys->begin(), o.startKeys->end());
