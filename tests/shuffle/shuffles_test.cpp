@@ -4,10 +4,13 @@
 
 #include "shuffle/shuffles.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/trace.h"
+#include "run/batch.h"
 #include "sorts/merge/perfect_shuffle.h"
 #include "tests/test_support.h"
 
@@ -269,6 +273,35 @@ TEST_F(ShufflesTest, ManyRoundsOnALargeSetKeepTheElements) {
     std::vector<int> positions = StartPositions();
     std::sort(positions.begin(), positions.end());
     EXPECT_EQ(positions, Identity(999));
+  }
+}
+
+// The batch tool ends a repeating shuffle after --rounds rounds (one by default), as
+// an abort by the user; --abort-after still stops it inside a round.
+TEST(ShuffleBatch, RoundsEndARepeatingShuffleAsAnAbort) {
+  struct Case {
+    std::vector<std::string> args;
+    int rounds;
+    bool aborted;
+  };
+  const Case cases[] = {
+      {{"--entry", "260"}, 1, true},
+      {{"--entry", "260", "--rounds", "3"}, 3, true},
+      {{"--entry", "272", "--rounds", "40"}, 40, true},
+      {{"--entry", "265", "--rounds", "3", "--abort-after", "5"}, 0, true},
+      {{"--entry", "259", "--rounds", "3"}, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--columns", "50"});
+    SCOPED_TRACE(args[1] + " " + (args.size() > 4 ? args[3] : ""));
+    std::ostringstream out, err, trace;
+    ASSERT_EQ(RunBatch(args, out, err, trace), 0) << err.str();
+    const nlohmann::json run = nlohmann::json::parse(out.str());
+    EXPECT_EQ(run["rounds"].get<int>(), c.rounds);
+    EXPECT_EQ(run["aborted"].get<bool>(), c.aborted);
+    EXPECT_TRUE(run["permutation"].get<bool>());
+    EXPECT_EQ(run["report"].get<std::string>().rfind("Mischen abgebrochen", 0) == 0, c.aborted);
   }
 }
 
