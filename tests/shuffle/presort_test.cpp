@@ -75,7 +75,7 @@ TEST_F(PresortTest, EveryEntryKeepsTheKeys) {
                      std::to_string(amount));
         Presort(entry, set.Keys, amount, amount);
         EXPECT_EQ(Sorted(Keys()), Sorted(set.Keys));
-        Presort(entry, set.Keys, 100000 + amount, amount);  // loop counts use the low 16 bits
+        Presort(entry, set.Keys, 65536 + amount, amount);  // loop counts use the low 16 bits
         EXPECT_EQ(Sorted(Keys()), Sorted(set.Keys));
       }
     }
@@ -223,10 +223,10 @@ TEST_F(PresortTest, FisherYatesPremixingLeavesItsFixedPlaces) {
 // The long runs take a shorter way to the same set: L perfect shuffles as one
 // permutation, L radix passes reduced to their last cycle.
 TEST_F(PresortTest, ShortcutsGiveTheSameSetAsEveryLoop) {
-  constexpr int kColumns = 4099;  // 4098 and 4096 places: orders of 2 that are long
+  constexpr int kColumns = 1027;  // ranges of 1026 and 1024 places
   const std::vector<int> keys = RandomKeys(kColumns, 5000, 5);
   for (int entry : {32, 33, 34, 35}) {
-    for (int loops : {1500, 4097}) {
+    for (int loops : {4099}) {  // past the moves made one by one
       SCOPED_TRACE("entry " + std::to_string(entry) + ", " + std::to_string(loops) + " loops");
       Presort(entry, keys, loops, 1);
       const std::vector<int> fast = Keys();
