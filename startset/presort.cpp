@@ -58,12 +58,14 @@ struct Presort {
 
 // The exchange step of the exchange-based entries: i and j are exchanged when element
 // i is not ordered before element j.
-inline void ExchangeStep(int i, int j) { CompareExchange(Word(i), Word(j), /*ascending=*/true, false); }
+inline void ExchangeStep(int i, int j) {
+  CompareExchange(Word(i), Word(j), /*ascending=*/true, /*interactive=*/false);
+}
 inline void SilentSwap(int i, int j) { SwapElements(Word(i), Word(j), kNoDraw); }
 inline std::int32_t& KeyAt(int i) { return Elements[std::size_t(i)].Key; }
 
-// Counts the exchanges made since it was made: a pass that made none left the set as
-// it was, and the passes that would follow it make none either.
+// Tells whether an exchange was made since the watch began: a pass of exchange steps
+// that made none left the set as it was, and the passes after it would make none either.
 class ExchangeWatch {
  public:
   ExchangeWatch() : before_(SwapCount.load()) {}
