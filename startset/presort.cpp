@@ -130,25 +130,53 @@ void CircleSweeps(const Presort& p) {
   stack.Clear(true);
 }
 
+// The keys of positions c..N as a multiset, counted by rank in a Fenwick tree: the
+// place of a cycle-sort item is c plus the number of keys below it there.
+class KeysBelow {
+ public:
+  explicit KeysBelow(int n) : distinct_(std::size_t(n)) {
+    for (int i = 0; i < n; ++i) distinct_[std::size_t(i)] = KeyAt(i);
+    std::sort(distinct_.begin(), distinct_.end());
+    distinct_.erase(std::unique(distinct_.begin(), distinct_.end()), distinct_.end());
+    tree_.assign(distinct_.size() + 1, 0);
+    for (int i = 0; i < n; ++i) Add(KeyAt(i), 1);
+  }
+  void Add(std::int32_t key, int count) {
+    for (std::size_t r = Rank(key) + 1; r < tree_.size(); r += r & (~r + 1)) tree_[r] += count;
+  }
+  int Below(std::int32_t key) const {
+    int sum = 0;
+    for (std::size_t r = Rank(key); r > 0; r -= r & (~r + 1)) sum += tree_[r];
+    return sum;
+  }
+
+ private:
+  std::size_t Rank(std::int32_t key) const {
+    return std::size_t(std::lower_bound(distinct_.begin(), distinct_.end(), key) - distinct_.begin());
+  }
+  std::vector<std::int32_t> distinct_;
+  std::vector<int> tree_;
+};
+
 // 4: L cycle-sort starts on the keys: positions 0..L-1 end with the L smallest keys.
+// While the cycle of start c runs, the keys of c+1..N together with the held item are
+// the keys c..N held when it began, so the number of keys below the item in c+1..N is
+// the number below it in that multiset: counted in log N instead of a scan of the rest.
 void CycleSortSteps(const Presort& p) {
-  const auto place = [&](int c, std::int32_t item) {
-    int pos = c;
-    for (int i = c + 1; i <= p.N; ++i)
-      if (KeyLess(KeyAt(i), item)) ++pos;
-    return pos;
-  };
+  KeysBelow rest(p.C);
   for (int c = 0; c < p.L && c <= p.N; ++c) {
     std::int32_t item = KeyAt(c);
-    int pos = place(c, item);
-    if (pos == c) continue;
-    while (KeyAt(pos) == item) ++pos;
-    std::swap(item, KeyAt(pos));
-    while (pos != c) {
-      pos = place(c, item);
+    int pos = c + rest.Below(item);
+    if (pos != c) {
       while (KeyAt(pos) == item) ++pos;
       std::swap(item, KeyAt(pos));
+      while (pos != c) {
+        pos = c + rest.Below(item);
+        while (KeyAt(pos) == item) ++pos;
+        std::swap(item, KeyAt(pos));
+      }
     }
+    rest.Add(KeyAt(c), -1);  // position c is final
   }
 }
 

@@ -221,7 +221,8 @@ TEST_F(PresortTest, FisherYatesPremixingLeavesItsFixedPlaces) {
 }
 
 // The long runs take a shorter way to the same set: L perfect shuffles as one
-// permutation, L radix passes reduced to their last cycle.
+// permutation, L radix passes reduced to their last cycle, the cycle-sort places
+// counted in a tree.
 TEST_F(PresortTest, ShortcutsGiveTheSameSetAsEveryLoop) {
   constexpr int kColumns = 1027;  // ranges of 1026 and 1024 places
   const std::vector<int> keys = RandomKeys(kColumns, 5000, 5);
@@ -235,6 +236,35 @@ TEST_F(PresortTest, ShortcutsGiveTheSameSetAsEveryLoop) {
       const int hi = entry >= 34 ? kColumns - 3 : kColumns - 2;  // odd C: one less
       for (int l = 0; l < loops; ++l) PerfectShuffleInPlace(Word(lo), Word(hi), entry % 2 == 0, false);
       EXPECT_EQ(fast, Keys());
+    }
+  }
+  // Cycle-sort starts with the places counted by a scan of the rest, as written.
+  const auto cycleSteps = [](std::vector<int> k, int starts) {
+    const int n = int(k.size());
+    const auto place = [&](int c, int item) {
+      int pos = c;
+      for (int i = c + 1; i < n; ++i) pos += k[std::size_t(i)] < item;
+      return pos;
+    };
+    for (int c = 0; c < starts && c < n; ++c) {
+      int item = k[std::size_t(c)];
+      int pos = place(c, item);
+      if (pos == c) continue;
+      while (k[std::size_t(pos)] == item) ++pos;
+      std::swap(item, k[std::size_t(pos)]);
+      while (pos != c) {
+        pos = place(c, item);
+        while (k[std::size_t(pos)] == item) ++pos;
+        std::swap(item, k[std::size_t(pos)]);
+      }
+    }
+    return k;
+  };
+  for (const StartSet& set : Sets()) {
+    for (int starts : {1, 5, 50, int(set.Keys.size())}) {
+      SCOPED_TRACE(set.Name + ", " + std::to_string(starts) + " cycle starts");
+      Presort(4, set.Keys, starts, 1);
+      EXPECT_EQ(Keys(), cycleSteps(set.Keys, starts));
     }
   }
   for (int loops : {33, 40, 70, 1000}) {
