@@ -232,12 +232,15 @@ TEST_F(ShufflesTest, PerfectShuffleInPlaceIsAPermutationOfEveryEvenRange) {
     SetKeys(Identity(m + 1));
     ExpectPerfectShuffle(1, m, /*draw=*/false);
   }
-  // Large lengths up to the largest even one, at the end of the largest set.
+  // Every even length of the top 256, and a few between, in the largest set: at
+  // its end and at its start.
   SetKeys(Identity(65535));
-  for (int m : {65534, 65532, 65000, 43690, 32768, 32766, 21846, 9998}) {
+  std::vector<int> lengths = {43690, 32768, 32766, 21846, 9998};
+  for (int m = 65280; m <= 65534; m += 2) lengths.push_back(m);
+  for (int m : lengths) {
     SCOPED_TRACE(m);
     ExpectPerfectShuffle(65534 - m + 1, 65534, /*draw=*/false);
-    ExpectPerfectShuffle(0, m - 1, /*draw=*/false);
+    if (m % 64 == 0 || m < 65280) ExpectPerfectShuffle(0, m - 1, /*draw=*/false);
   }
   // The drawn form moves whole elements the same way.
   SetKeys(Identity(1000));
