@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include "engine/controls.h"
@@ -75,8 +76,90 @@ class ExchangeWatch {
   std::int64_t before_;
 };
 
+// A Fenwick tree of counts over 0..n-1.
+class CountTree {
+ public:
+  explicit CountTree(int n, int fill = 0) : tree_(std::size_t(n) + 1, 0) {
+    if (fill != 0)
+      for (int i = 0; i < n; ++i) Add(i, fill);
+  }
+  void Add(int i, int count) {
+    for (std::size_t r = std::size_t(i) + 1; r < tree_.size(); r += r & (~r + 1)) tree_[r] += count;
+  }
+  // The sum over 0..i-1.
+  int Before(int i) const {
+    int sum = 0;
+    for (std::size_t r = std::size_t(i); r > 0; r -= r & (~r + 1)) sum += tree_[r];
+    return sum;
+  }
+  // The smallest i whose sum over 0..i reaches k (k >= 1; counts of 0 or 1).
+  int Find(int k) const {
+    std::size_t at = 0;
+    std::size_t step = 1;
+    while (step * 2 < tree_.size()) step *= 2;
+    for (; step > 0; step /= 2) {
+      if (at + step < tree_.size() && tree_[at + step] < k) {
+        at += step;
+        k -= tree_[at];
+      }
+    }
+    return int(at);
+  }
+
+ private:
+  std::vector<int> tree_;
+};
+
+// S bubble passes over the whole set at once, for plain comparisons (where an exchange
+// step exchanges only a greater key with a smaller one, so equal keys keep their order
+// and rank by position). A pass carrying minima to the front lowers by one every
+// element's nonzero count of smaller elements to its right; a pass carrying maxima to
+// the back, every nonzero count of greater elements to its left. The passes of entries
+// 1 and 2 leave the settled end alone, which a whole pass would not change either. The
+// counts after S passes place the elements again, the largest (or smallest) first, each
+// into the free place with as many free places beyond it as its count says.
+void BubblePassesAtOnce(const Presort& p, bool toFront) {
+  const int n = p.C;
+  std::vector<int> byRank(static_cast<std::size_t>(n));
+  std::iota(byRank.begin(), byRank.end(), 0);
+  std::stable_sort(byRank.begin(), byRank.end(), [](int a, int b) { return KeyAt(a) < KeyAt(b); });
+  std::vector<int> rank(static_cast<std::size_t>(n));
+  for (int q = 0; q < n; ++q) rank[std::size_t(byRank[std::size_t(q)])] = q;
+
+  std::vector<int> count(static_cast<std::size_t>(n));
+  CountTree seen(n);
+  if (toFront) {
+    for (int i = n - 1; i >= 0; --i) {  // smaller ones to the right
+      count[std::size_t(i)] = seen.Before(rank[std::size_t(i)]);
+      seen.Add(rank[std::size_t(i)], 1);
+    }
+  } else {
+    for (int i = 0; i < n; ++i) {  // greater ones to the left
+      count[std::size_t(i)] = i - seen.Before(rank[std::size_t(i)] + 1);
+      seen.Add(rank[std::size_t(i)], 1);
+    }
+  }
+  CountTree free(n, 1);
+  std::vector<TSortElement> placed(static_cast<std::size_t>(n));
+  for (int step = 0; step < n; ++step) {
+    const int q = toFront ? n - 1 - step : step;
+    const int i = byRank[std::size_t(q)];
+    const int left = std::max(0, count[std::size_t(i)] - p.S);
+    // Free places: q + 1 when the largest go first, n - q when the smallest do.
+    const int k = toFront ? q + 1 - left : left + 1;
+    const int slot = free.Find(k);
+    free.Add(slot, -1);
+    placed[std::size_t(slot)] = Elements[std::size_t(i)];
+  }
+  std::copy(placed.begin(), placed.end(), Elements.begin());
+}
+
 // 1: S passes carrying the smallest key of o-1..N to o-1.
 void BubbleToFront(const Presort& p) {
+  if (!StableComparing()) {
+    BubblePassesAtOnce(p, /*toFront=*/true);
+    return;
+  }
   for (int o = 1; o <= p.S; ++o) {
     const ExchangeWatch watch;
     for (int s = p.N; s >= o; --s) ExchangeStep(s - 1, s);
@@ -86,6 +169,10 @@ void BubbleToFront(const Presort& p) {
 
 // 2: S passes carrying the largest key of 0..o to o.
 void BubbleToBack(const Presort& p) {
+  if (!StableComparing()) {
+    BubblePassesAtOnce(p, /*toFront=*/false);
+    return;
+  }
   for (int o = p.N; o >= p.N - p.S + 1 && o >= 0; --o) {
     const ExchangeWatch watch;
     for (int s = 0; s <= o - 1; ++s) ExchangeStep(s, s + 1);

@@ -109,6 +109,13 @@ TEST_F(PresortTest, LargeEnoughParametersSortTheSet) {
       Presort(entry, set.Keys, 1, n);
       EXPECT_EQ(Keys(), Sorted(set.Keys));
     }
+    UseStableCompare(true);  // the exchange steps by stable comparisons, pass by pass
+    for (int entry : {1, 2, 13, 14, 21}) {
+      SCOPED_TRACE("stable entry " + std::to_string(entry) + " on " + set.Name);
+      Presort(entry, set.Keys, kLargeLoops, n);
+      EXPECT_EQ(Keys(), Sorted(set.Keys));
+    }
+    UseStableCompare(false);
     for (int entry : sortingByLoops) {
       SCOPED_TRACE("entry " + std::to_string(entry) + " on " + set.Name);
       Presort(entry, set.Keys, kLargeLoops, 1);
@@ -222,7 +229,7 @@ TEST_F(PresortTest, FisherYatesPremixingLeavesItsFixedPlaces) {
 
 // The long runs take a shorter way to the same set: L perfect shuffles as one
 // permutation, L radix passes reduced to their last cycle, the cycle-sort places
-// counted in a tree.
+// counted in a tree, the bubble passes placed by their counts.
 TEST_F(PresortTest, ShortcutsGiveTheSameSetAsEveryLoop) {
   constexpr int kColumns = 1027;  // ranges of 1026 and 1024 places
   const std::vector<int> keys = RandomKeys(kColumns, 5000, 5);
@@ -265,6 +272,30 @@ TEST_F(PresortTest, ShortcutsGiveTheSameSetAsEveryLoop) {
       SCOPED_TRACE(set.Name + ", " + std::to_string(starts) + " cycle starts");
       Presort(4, set.Keys, starts, 1);
       EXPECT_EQ(Keys(), cycleSteps(set.Keys, starts));
+    }
+  }
+  // Bubble passes by exchange steps, as written, in plain comparisons.
+  const auto bubblePasses = [](std::vector<int> k, int passes, bool toFront) {
+    const int last = int(k.size()) - 1;
+    for (int o = 1; o <= passes; ++o) {
+      if (toFront) {
+        for (int s = last; s >= o; --s)
+          if (k[std::size_t(s - 1)] > k[std::size_t(s)]) std::swap(k[std::size_t(s - 1)], k[std::size_t(s)]);
+      } else {
+        for (int s = 0; s + 1 <= last - o + 1; ++s)
+          if (k[std::size_t(s)] > k[std::size_t(s + 1)]) std::swap(k[std::size_t(s)], k[std::size_t(s + 1)]);
+      }
+    }
+    return k;
+  };
+  for (const StartSet& set : Sets()) {
+    const int n = int(set.Keys.size());
+    for (int passes : {1, 2, 5, n / 3, n - 1, n}) {
+      SCOPED_TRACE(set.Name + ", " + std::to_string(passes) + " bubble passes");
+      Presort(1, set.Keys, 1, passes);
+      EXPECT_EQ(Keys(), bubblePasses(set.Keys, passes, true));
+      Presort(2, set.Keys, 1, passes);
+      EXPECT_EQ(Keys(), bubblePasses(set.Keys, passes, false));
     }
   }
   for (int loops : {33, 40, 70, 1000}) {
