@@ -15,6 +15,7 @@
 #include "panel/catalogue_rules.h"
 #include "panel/help_texts.h"
 #include "panel/parameter_prompts.h"
+#include "startset/presort.h"
 #include "startset/start_set.h"
 
 namespace ord {
@@ -36,15 +37,6 @@ constexpr int kInvisibleCursor = 0;
 constexpr int kOneColourLines = 0;
 
 bool InRange(int value, int lo, int hi) { return value >= lo && value <= hi; }
-
-bool OneOf(int value, std::initializer_list<int> set) {
-  return std::find(set.begin(), set.end(), value) != set.end();
-}
-
-// The pre-sortings that take a number of loops (SpinEdit4).
-bool PresortTakesLoops(int index) {
-  return OneOf(index, {3, 4, 13, 16, 17, 18, 22, 23, 25, 26, 27, 32, 33, 34, 35});
-}
 
 unsigned TimerBit(int id) { return 1u << id; }
 
@@ -202,7 +194,8 @@ void PanelState::SpinEdit3Change(int value, bool focused) {
 
 void PanelState::SpinEdit4Change(int value) {
   Ctl.SpinEdit4.SetValue(value);
-  ClampAndDebounce(Ctl.SpinEdit4, kTimer4);
+  // The binary pre-mixing lowers the field itself while it builds a set: no rebuild.
+  if (LoopFieldArmed) ClampAndDebounce(Ctl.SpinEdit4, kTimer4);
 }
 
 void PanelState::SpinEdit5Change(int value) {

@@ -53,6 +53,8 @@ struct RunObservation {
   long long abortAfter = 0;  // 0: never
   std::optional<std::chrono::steady_clock::time_point> deadline;
   bool timedOut = false;
+  int rounds = 0;      // rounds a repeating shuffle finished
+  int roundLimit = 1;  // it ends at the end of this one
   std::ostream* trace = nullptr;
 };
 RunObservation gRun;
@@ -89,6 +91,12 @@ void ObservePrimitive(TraceOp op, int a, int b) {
   t << '\n';
 }
 
+// The end of a repeating shuffle's round: the last round asked for ends the run as a
+// user's key would.
+void ObserveRoundEnd() {
+  if (++gRun.rounds >= gRun.roundLimit) AbortRequested = true;
+}
+
 void ObserveDraw(const RandomDraw& d) {
   std::ostream& t = *gRun.trace;
   if (d.Real) {
@@ -102,10 +110,12 @@ void OnRunStart() {
   gRun.start = CurrentElements();
   if (gRun.abortAfter != 0 || gRun.trace || gRun.deadline) gTraceHook = &ObservePrimitive;
   if (gRun.trace) gRandomTraceHook = &ObserveDraw;
+  gRoundEndHook = &ObserveRoundEnd;
 }
 
 void StopObserving() {
   gTraceHook = nullptr;
+  gRoundEndHook = nullptr;
   gRandomTraceHook = nullptr;
 }
 
@@ -135,8 +145,6 @@ std::optional<Failure> Kept(const char* option, const std::optional<int>& asked,
 // wait for a number field's rebuild before the next change, the panel remembers the
 // shape of that set (NoteStartSetShape) as after the rebuild.
 std::optional<Failure> ApplyOptions(const BatchOptions& o, PanelState& panel) {
-  if (o.presort && *o.presort != 0)
-    return Failure{kBatchNotBuilt, "pre-sorting " + std::to_string(*o.presort) + " is not built yet"};
   std::optional<int> columns = o.columns, rows = o.rows;
   if (o.startKeys) {
     const int top = *std::max_element(o.startKeys->begin(), o.startKeys->end());
@@ -247,6 +255,7 @@ struct RunResult {
   int entry = 0;
   int columns = 0, rows = 0;
   bool sorted = false, permutation = false, aborted = false, timedOut = false, refused = false;
+  int rounds = 0;
   std::optional<bool> stable;
   RunOutcome outcome;
   std::vector<TSortElement> start, result;
@@ -281,6 +290,7 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
   gRun.result.reset();
   gRun.calls = 0;
   gRun.timedOut = false;
+  gRun.rounds = 0;
   gRun.deadline.reset();
   if (timeLimit)
     gRun.deadline = std::chrono::steady_clock::now() +
@@ -313,6 +323,7 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
   }
   r.aborted = Aborted();
   r.timedOut = gRun.timedOut;
+  r.rounds = gRun.rounds;
   r.sorted = std::is_sorted(r.result.begin(), r.result.end(),
                             [](const TSortElement& a, const TSortElement& b) { return a.Key < b.Key; });
   const bool countingSort = IsCountingSortIndex(entry);
@@ -353,6 +364,7 @@ void PrintJson(std::ostream& out, const RunResult& r, bool withKeys) {
   j["moves"] = r.outcome.Moves;
   j["swaps"] = r.outcome.Swaps;
   j["loops"] = r.outcome.Loops;
+  j["rounds"] = r.rounds;
   j["threads"] = r.outcome.Threads;
   j["milliseconds"] = r.outcome.Milliseconds;
   j["refused"] = r.refused;
@@ -366,7 +378,7 @@ void PrintJson(std::ostream& out, const RunResult& r, bool withKeys) {
 
 constexpr const char* kCsvHeader =
     "entry,item,columns,rows,sorted,permutation,stable,aborted,timed_out,comparisons,moves,"
-    "swaps,loops,threads,milliseconds,refused,report\n";
+    "swaps,loops,threads,milliseconds,refused,report,rounds\n";
 
 // A CSV field, quoted where it holds a separator, a quote or a line break.
 std::string CsvField(const std::string& s) {
@@ -383,7 +395,7 @@ void PrintCsv(std::ostream& out, const RunResult& r) {
       << (r.stable ? b(*r.stable) : "") << ',' << b(r.aborted) << ',' << b(r.timedOut) << ','
       << r.outcome.Comparisons << ',' << r.outcome.Moves << ',' << r.outcome.Swaps << ','
       << r.outcome.Loops << ',' << r.outcome.Threads << ',' << r.outcome.Milliseconds << ','
-      << b(r.refused) << ',' << CsvField(r.outcome.Text) << '\n';
+      << b(r.refused) << ',' << CsvField(r.outcome.Text) << ',' << r.rounds << '\n';
 }
 
 void PrintProgress(std::ostream& err, std::size_t number, std::size_t total, const RunResult& r) {
@@ -447,6 +459,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const std::uint64_t randomState = RandomState();
 
   gRun.abortAfter = o.abortAfter.value_or(0);
+  gRun.roundLimit = o.rounds.value_or(1);
   gRun.trace = o.trace ? &trace : nullptr;
   if (o.csv) out << kCsvHeader;
   const bool progress = !o.quiet && o.entries.size() > 1;

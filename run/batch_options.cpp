@@ -252,6 +252,13 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
                   "abort as the K-th counted primitive call is made")
             ->check(IntegerIn(1, kLargestInt64))
             ->type_name("K"));
+  inRun(app.add_option_function<int>(
+                  "--rounds", [&o](const int& v) { o.rounds = v; },
+                  "end a repeating shuffle (260..275) at the end of its R-th round, as a "
+                  "user's key would (\"aborted\": true; default 1, so it never runs for ever; "
+                  "\"rounds\" gives the rounds made)")
+            ->check(IntegerIn(1, kLargestInt))
+            ->type_name("R"));
   inRun(app.add_option_function<double>(
                   "--time-limit", [&o](const double& v) { o.timeLimitSeconds = v; },
                   "abort a run after S seconds, as a user would (\"timed_out\": true)")

@@ -32,6 +32,8 @@ struct BatchOptions {
   std::vector<std::pair<std::string, std::string>> params;
   std::optional<std::uint64_t> seed;
   std::optional<std::int64_t> abortAfter;
+  // A repeating shuffle ends at the end of this round (unset: the first).
+  std::optional<int> rounds;
   std::optional<double> timeLimitSeconds;
   // The output.
   bool keys = false, csv = false, trace = false, quiet = false;

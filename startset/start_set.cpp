@@ -32,10 +32,6 @@ void DrawColumnsIfCovered() {
 
 }  // namespace
 
-void ApplyPresort(Word /*topBit*/) {
-  // The place where the pre-sorting or pre-mixing chosen in ComboBox4 is applied.
-}
-
 void NoteStartSetShape() { DistinctTiedToRows = RowCount() == Ctl.SpinEdit7.Value(); }
 
 void BuildStartSet() {

@@ -16,7 +16,8 @@ void BuildStartSet();
 void NoteStartSetShape();
 
 // Applies the pre-sorting or pre-mixing chosen in ComboBox4 to elements
-// 0..ColumnCount-1, without drawing; topBit = Log2Floor(RowCount) for the radix passes.
+// 0..ColumnCount-1, without drawing; topBit = Log2Floor(RowCount) for the radix passes
+// (startset/presort.cpp).
 void ApplyPresort(Word topBit);
 
 }  // namespace ord

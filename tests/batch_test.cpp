@@ -74,7 +74,6 @@ TEST(BatchTest, BadArgumentsAndUnbuiltEntries) {
       {{"--entry", "36", "--start", "3,x"}, kBatchBadArguments, "--start takes keys"},
       {{"--columns", "5"}, kBatchBadArguments, "no entry given"},
       {{"--entry", "198"}, kBatchNotBuilt, "entry 198 is not built yet"},
-      {{"--entry", "36", "--presort", "3"}, kBatchNotBuilt, "pre-sorting 3 is not built yet"},
   };
   for (const auto& row : rows) {
     const BatchResult r = Batch(row.args);

@@ -11,6 +11,7 @@
 #include "engine/controls.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
+#include "engine/trace.h"
 #include "panel/catalogue_rules.h"
 #include "run/dispatch.h"
 #include "run/run_driver.h"
@@ -85,15 +86,25 @@ bool KeepsItsElements(int entry, const std::vector<TSortElement>& start) {
 std::vector<TSortElement> gResult;
 void KeepResult() { gResult = CurrentSet(); }
 
+// A shuffle that repeats its round until the user aborts is stopped after its first
+// round, as by a key; it reports an abort.
+bool gRoundEnded = false;
+void EndAfterFirstRound() {
+  gRoundEnded = true;
+  AbortRequested = true;
+}
+
 class CatalogueRunsTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     InitRunLayer();
     SetStartSetRebuildHook(&KeepResult);
+    gRoundEndHook = &EndAfterFirstRound;
     PanelReady = true;
   }
   void TearDown() override {
+    gRoundEndHook = nullptr;
     SetStartSetRebuildHook(nullptr);
     EngineTest::TearDown();
   }
@@ -105,6 +116,7 @@ class CatalogueRunsTest : public EngineTest {
     ChooseCatalogueEntry(entry);
     recorder.Start({.AbortAtCall = abortAt, .KeepCalls = false});
     gResult.clear();
+    gRoundEnded = false;
     EXPECT_TRUE(Button2Click());
     recorder.Stop();
     return gResult.empty() ? CurrentSet() : gResult;
@@ -133,7 +145,7 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
       SetKeys(c.keys);  // the fixture's view of the set for the checks below
       std::vector<int> keys;
       for (const TSortElement& e : result) keys.push_back(e.Key);
-      if (!refused) {
+      if (!refused && !gRoundEnded) {
         ASSERT_FALSE(LastRunOutcome.Aborted);
       }
       if (IsSortIndex(entry) && !refused) {
