@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -86,6 +87,9 @@ class SpinEdit : public QSpinBox {
   using QSpinBox::QSpinBox;
   // The user has typed into the field since the program last wrote its text.
   bool BeingTyped() const { return lineEdit()->isModified(); }
+  // A typed value that the panel's rules have not seen yet.
+  bool TypedValuePending() const { return typedValuePending_; }
+  void SetTypedValuePending(bool pending) { typedValuePending_ = pending; }
 
  protected:
   QValidator::State validate(QString& input, int&) const override {
@@ -101,6 +105,9 @@ class SpinEdit : public QSpinBox {
     if (!ok) return value();
     return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
   }
+
+ private:
+  bool typedValuePending_ = false;
 };
 
 }  // namespace
@@ -212,16 +219,38 @@ void TForm1::AddSpinEdit(SpinEditControl& control, int x, int y, QLabel* label,
   spin->setFont(f);
   spin->setGeometry(x, y, kSpinWidth, kSpinHeight);
   SpinEditControl* c = &control;
-  connect(spin, &QSpinBox::valueChanged, this, [this, c, onChange](int value) {
-    onChange(value);
+  // A typed number is applied once, when the typing pauses or the field is left: each
+  // keystroke applied on its own would run the rules on every start of the number
+  // ("5" on the way to "500" rows clamps n to 5, and n stays there).
+  auto* typingPause = new QTimer(spin);
+  typingPause->setSingleShot(true);
+  typingPause->setInterval(kDebounceMilliseconds);
+  const auto apply = [this, spin, c, onChange, typingPause] {
+    typingPause->stop();
+    spin->SetTypedValuePending(false);
+    if (spin->value() == c->Value()) return;
+    onChange(spin->value());
     Refresh(c);
+  };
+  connect(typingPause, &QTimer::timeout, this, apply);
+  connect(spin, &QAbstractSpinBox::editingFinished, this, [spin, apply] {
+    if (spin->TypedValuePending()) apply();
+  });
+  connect(spin, &QSpinBox::valueChanged, this, [spin, typingPause, apply](int) {
+    if (spin->BeingTyped()) {
+      spin->SetTypedValuePending(true);
+      typingPause->start();
+    } else {
+      apply();  // the arrows, the wheel, the cursor keys
+    }
   });
   Bind(c, spin, [spin, c, label] {
     spin->setRange(c->Min, std::max(c->Min, c->Max()));
     // While the user types, the field keeps the digits typed so far ("1" on the way to
     // "100" holds the value 2): rewriting it would turn every start of a number into
     // the minimum. The text is put right when the field loses the focus.
-    const bool typing = spin->BeingTyped() && spin->value() == c->Value();
+    const bool typing =
+        spin->TypedValuePending() || (spin->BeingTyped() && spin->value() == c->Value());
     if (!typing) spin->setValue(c->Value());
     spin->setEnabled(c->Enabled());
     if (label) label->setEnabled(c->Enabled());

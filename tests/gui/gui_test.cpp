@@ -19,6 +19,8 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 
 #include "engine/controls.h"
@@ -93,7 +95,7 @@ class GuiTest : public QObject {
     spin->setFocus();
     spin->selectAll();
     QTest::keyClicks(spin, "5000");
-    QCOMPARE(Ctl.SpinEdit5.Value(), 100);
+    QTRY_COMPARE(Ctl.SpinEdit5.Value(), 100);
   }
 
   void typedDigitsStayWhileTheNumberIsTyped() {
@@ -102,8 +104,71 @@ class GuiTest : public QObject {
     spin->setFocus();
     spin->selectAll();
     QTest::keyClicks(spin, "100");  // "1" alone lies below the minimum of 2
-    QCOMPARE(Ctl.SpinEdit2.Value(), 100);
+    QTRY_COMPARE(Ctl.SpinEdit2.Value(), 100);
     QCOMPARE(spin->text(), QString("100"));
+  }
+
+  // Each field applies a typed number once, when the typing pauses or the field is
+  // left, so the rules never see the first digits alone ("5" on the way to "500").
+  void typingANumberKeepsTheOtherFields() {
+    struct Row {
+      const char* Case;
+      SpinEditControl* Edit;
+      const char* Typed;
+      std::function<void(PanelState&)> Prepare;
+      std::vector<std::pair<SpinEditControl*, int>> Derived;  // values the rules derive
+      bool LeaveField;  // apply by leaving the field instead of pausing
+    };
+    const auto prepareRows = [](PanelState& p) {
+      p.SpinEdit3Change(580, true);
+      p.SpinEdit7Change(500, true);
+    };
+    const Row rows[] = {
+        {"columns", &Ctl.SpinEdit2, "500", [](PanelState&) {}, {{&Ctl.SpinEdit6, 250}}, false},
+        {"rows with n = 500", &Ctl.SpinEdit3, "500", prepareRows, {}, false},
+        {"rows, field left", &Ctl.SpinEdit3, "500", prepareRows, {}, true},
+        {"distinct n", &Ctl.SpinEdit7, "300", [](PanelState&) {}, {}, false},
+        {"brake", &Ctl.SpinEdit1, "250", [](PanelState&) {}, {}, false},
+        {"presort loops", &Ctl.SpinEdit4, "12", [](PanelState& p) { p.ComboBox4Change(3); }, {}, false},
+        {"subsets", &Ctl.SpinEdit5, "40",
+         [](PanelState& p) {
+           p.SpinEdit2Change(300, true);
+           p.ComboBox2Change(2);
+         },
+         {}, false},
+        {"sorted part", &Ctl.SpinEdit6, "120", [](PanelState& p) { p.ComboBox4Change(1); }, {}, false},
+    };
+    SpinEditControl* const all[] = {&Ctl.SpinEdit1, &Ctl.SpinEdit2, &Ctl.SpinEdit3, &Ctl.SpinEdit4,
+                                    &Ctl.SpinEdit5, &Ctl.SpinEdit6, &Ctl.SpinEdit7};
+    for (const Row& row : rows) {
+      cleanup();
+      init();
+      row.Prepare(Panel());
+      QTest::qWait(2 * kDebounceMilliseconds);  // the rebuilds of the preparation
+      std::map<SpinEditControl*, int> expected;
+      for (SpinEditControl* e : all) expected[e] = e->Value();
+      expected[row.Edit] = QString(row.Typed).toInt();
+      for (const auto& [edit, value] : row.Derived) expected[edit] = value;
+
+      auto* spin = qobject_cast<QSpinBox*>(Form1().WidgetFor(row.Edit));
+      QVERIFY2(spin && spin->isEnabled(), row.Case);
+      Form1().activateWindow();
+      spin->setFocus();
+      spin->selectAll();
+      for (const char* d = row.Typed; *d; ++d) QTest::keyClick(spin, *d);
+      if (row.LeaveField) {
+        Form1().WidgetFor(&Ctl.CheckBox19)->setFocus();
+      } else {
+        QTest::qWait(3 * kDebounceMilliseconds);
+      }
+      for (SpinEditControl* e : all)
+        QVERIFY2(e->Value() == expected[e],
+                 qPrintable(QString("%1: %2 is %3, not %4")
+                                .arg(row.Case, e->Caption)
+                                .arg(e->Value())
+                                .arg(expected[e])));
+      QCOMPARE(spin->text(), QString(row.Typed));
+    }
   }
 
   void stateChangesShowInTheWidgets() {
