@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "gui/processing_window.h"
 #include "gui/qt_host.h"
 #include "panel/panel_state.h"
+#include "panel/settings_file.h"
 
 namespace ord {
 
@@ -459,9 +461,9 @@ bool TForm1::ControlHasFocus(const void* control) const {
 
 // --- life cycle ---
 
-void TForm1::FormCreate(const std::filesystem::path& settingsPath) {
+void TForm1::FormCreate(const SettingsFiles& settings) {
   panel_.Positions() = WindowPositions{kPositionUnset, kPositionUnset, kPositionUnset, kPositionUnset};
-  panel_.FormCreate(settingsPath);
+  panel_.FormCreate(settings);
   RefreshAll();
   SetHelpFrame(panel_.HelpFrame());
   if (panel_.CentrePanel()) {
@@ -486,7 +488,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     positions.Form2Top = window->FrameRect().top();
   }
   host_.BeginClosing();
-  panel_.FormClose();
+  if (!panel_.FormClose() && !panel_.SettingsFailure().empty()) {
+    // Said before the program ends; the user closes it anyway.
+    QMessageBox box(QMessageBox::Warning, kProgramTitle,
+                    QString::fromStdString(panel_.SettingsFailure()), QMessageBox::Ok, this);
+    box.setObjectName("SettingsFailure");
+    box.button(QMessageBox::Ok)->setText(Utf8("Trotzdem beenden"));
+    box.exec();
+  }
   if (TForm2* window = host_.ProcessingWindow()) window->hide();
   QCoreApplication::quit();
 }

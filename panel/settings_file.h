@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ord {
@@ -30,6 +31,17 @@ struct WindowPositions {
 // the program's random generator for the name of the probe file, which it deletes.
 std::filesystem::path LocateSettingsFile(const std::filesystem::path& programPath);
 
+// Where the settings are read from and where they are written to. They differ only when
+// the program's folder cannot be written but holds a settings file: that file is still
+// read (unless the one in the configuration folder is newer), and the settings are
+// written to the configuration folder.
+struct SettingsFiles {
+  std::filesystem::path Load;
+  std::filesystem::path Save;
+};
+// As LocateSettingsFile (one probe), with the file to read as above.
+SettingsFiles LocateSettingsFiles(const std::filesystem::path& programPath);
+
 // True when a probe file (two random numbers joined by ".", key "Test"=0 in section
 // "Test") can be written into folder and deleted again. The probe never stays behind.
 bool FolderWritable(const std::filesystem::path& folder);
@@ -48,11 +60,17 @@ bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions,
                   std::vector<std::string>* skipped = nullptr);
 
 // Writes every key from the current state (keeping other keys of an existing file),
-// creating the file's folder when needed. False when the file could not be written; an
-// old file then stays as it was.
-bool SaveSettings(const std::filesystem::path& path, const WindowPositions& positions);
+// creating the file's folder when needed. False when the file could not be written (the
+// reason in error, when given); an old file then stays as it was.
+bool SaveSettings(const std::filesystem::path& path, const WindowPositions& positions,
+                  std::error_code* error = nullptr);
 
-// Removes the settings file; true when none is left.
-bool DeleteSettings(const std::filesystem::path& path);
+// Removes the settings file; true when none is left (else the reason in error).
+bool DeleteSettings(const std::filesystem::path& path, std::error_code* error = nullptr);
+
+// The German message shown when the settings file could not be written (saving) or
+// removed: it names the file and the reason.
+std::string SettingsFailureMessage(const std::filesystem::path& path, std::error_code error,
+                                   bool saving);
 
 }  // namespace ord

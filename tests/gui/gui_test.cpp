@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -169,6 +170,32 @@ class GuiTest : public QObject {
                                 .arg(expected[e])));
       QCOMPARE(spin->text(), QString(row.Typed));
     }
+  }
+
+  // A settings file that cannot be written is named with its reason at the close, and
+  // the program closes all the same.
+  void failedSaveAtCloseIsShownAndTheProgramCloses() {
+    cleanup();
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString notAFolder = dir_->path() + "/file";
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const QString settings = notAFolder + "/ordnarium.ini";
+    program_ = std::make_unique<DesktopProgram>();
+    program_->Start(settings.toStdString());
+    Ctl.CheckBox9.SetChecked(true);
+    QString shown;
+    WithNextModal([&shown](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      QVERIFY(box);
+      shown = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(Form1().close());
+    QVERIFY2(shown.contains(settings), qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromUtf8("nicht gespeichert")), qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromUtf8("Grund: Der Ordner")), qPrintable(shown));
+    QVERIFY(!Form1().isVisible());
+    QVERIFY(!Form2().isVisible());
   }
 
   void stateChangesShowInTheWidgets() {
