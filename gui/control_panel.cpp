@@ -462,8 +462,9 @@ bool TForm1::ControlHasFocus(const void* control) const {
 // --- life cycle ---
 
 void TForm1::FormCreate(const SettingsFiles& settings) {
-  panel_.Positions() = WindowPositions{kPositionUnset, kPositionUnset, kPositionUnset, kPositionUnset};
-  panel_.FormCreate(settings);
+  panel_.Positions() = WindowPositions{kPositionUnset, kPositionUnset, kPositionUnset,
+                                       kPositionUnset, kMinProcessingWindowZoom};
+  panel_.FormCreate(settings.Load, settings.Save);
   RefreshAll();
   SetHelpFrame(panel_.HelpFrame());
   if (panel_.CentrePanel()) {
@@ -486,6 +487,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (TForm2* window = host_.ProcessingWindow()) {
     positions.Form2Left = window->FrameRect().left();
     positions.Form2Top = window->FrameRect().top();
+    positions.Form2Zoom = window->Zoom();
   }
   host_.BeginClosing();
   if (!panel_.FormClose() && !panel_.SettingsFailure().empty()) {

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "gui/control_panel.h"
 #include "gui/qt_host.h"
 #include "panel/panel_state.h"
+#include "panel/settings_file.h"
 #include "startset/start_set.h"
 
 namespace ord {
@@ -75,6 +77,8 @@ void TForm2::FormCreate() {
   panel_.SetWindowedMaxSize(Word(std::clamp(windowedMaxWidth_, 0, kMaxElements)),
                             Word(std::clamp(windowedMaxHeight_, 0, kMaxElements)));
 
+  zoom_ = std::clamp(panel_.Positions().Form2Zoom, kMinProcessingWindowZoom,
+                     kMaxProcessingWindowZoom);
   BuildStartSet();
   // With settings the stored place (where it is on the screen), otherwise the centre.
   if (panel_.UseStoredProcessingWindowPosition()) {
@@ -126,7 +130,18 @@ void TForm2::SetBorderless(bool borderless) {
   move(place);
 }
 
-void TForm2::Layout(bool wasCentred) {
+int TForm2::FittingZoom(int columns, int rows) const {
+  const QRect screen = ScreenRect();
+  const QMargins m = borderMargins_;
+  int factor = zoom_;
+  while (factor > kMinProcessingWindowZoom &&
+         (columns * factor + m.left() + m.right() > screen.width() ||
+          rows * factor + m.top() + m.bottom() > screen.height()))
+    --factor;
+  return factor;
+}
+
+bool TForm2::SizeForSet() {
   const int columns = ColumnCount();
   const int rows = RowCount();
   const QRect screen = ScreenRect();
@@ -136,13 +151,21 @@ void TForm2::Layout(bool wasCentred) {
   const QMargins m = borderMargins_;
   const bool tooBig = columns + m.left() + m.right() > screen.width() ||
                       rows + m.top() + m.bottom() > screen.height();
-  int width = columns;
+  shownZoom_ = tooBig ? kMinProcessingWindowZoom : FittingZoom(columns, rows);
+  int width = columns * shownZoom_;
   if (!tooBig) width = std::max(width, kMinProcessingWindowWidth - m.left() - m.right());
   SetBorderless(tooBig);
-  setFixedSize(width, rows);
-  ResizeImage(width, rows);
-  RedrawColumns(0, width - 1);
+  setFixedSize(width, rows * shownZoom_);
+  // The image holds whole columns; the last may be cut at the window's edge.
+  const int imageWidth = (width + shownZoom_ - 1) / shownZoom_;
+  ResizeImage(imageWidth, rows);
+  RedrawColumns(0, imageWidth - 1);
+  return tooBig;
+}
 
+void TForm2::Layout(bool wasCentred) {
+  const bool tooBig = SizeForSet();
+  const QRect screen = ScreenRect();
   const QRect frame = FrameRect();
   const bool beyondScreen = frame.right() > screen.right() || frame.bottom() > screen.bottom();
   if (tooBig || wasCentred || beyondScreen) Centre();
@@ -154,6 +177,28 @@ void TForm2::Layout(bool wasCentred) {
     panel->raise();
     panel->activateWindow();
   }
+}
+
+void TForm2::SetZoom(int factor) {
+  factor = std::clamp(factor, kMinProcessingWindowZoom, kMaxProcessingWindowZoom);
+  zoom_ = factor;
+  zoom_ = FittingZoom(ColumnCount(), RowCount());  // the choice never exceeds the screen
+  if (zoom_ == shownZoom_) return;
+  // Twice the centre, so that it stays exact for odd sizes.
+  const QRect before = FrameRect();
+  const int centreX2 = 2 * before.left() + before.width();
+  const int centreY2 = 2 * before.top() + before.height();
+  SizeForSet();
+  // The window keeps its centre, as far as the screen lets it.
+  const QRect screen = ScreenRect();
+  const QRect frame = FrameRect();
+  const int left = std::clamp((centreX2 - frame.width()) / 2, screen.left(),
+                              std::max(screen.left(), screen.right() + 1 - frame.width()));
+  const int top = std::clamp((centreY2 - frame.height()) / 2, screen.top(),
+                             std::max(screen.top(), screen.bottom() + 1 - frame.height()));
+  MoveFrameTo(left, top);
+  ownUpdate_ = rect();
+  update();
 }
 
 void TForm2::ResizeImage(int width, int height) {
@@ -204,21 +249,31 @@ void TForm2::RedrawFromArray() {
 }
 
 void TForm2::ShowColumns(int lo, int hi) {
-  const QRect columns(lo, 0, hi - lo + 1, height());
+  const QRect columns(lo * shownZoom_, 0, (hi - lo + 1) * shownZoom_, height());
   ownUpdate_ = ownUpdate_.united(columns);
   update(columns);
 }
 
 void TForm2::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect();
+  const int f = shownZoom_;
+  // The image pixels under the area, and where they stand in the window.
+  const QRect source(QPoint(area.left() / f, area.top() / f),
+                     QPoint(area.right() / f, area.bottom() / f));
   if (!ownUpdate_.contains(area)) {
     // Asked for by the window system: the picture comes from the array.
-    RedrawColumns(area.left(), area.right());
+    RedrawColumns(source.left(), source.right());
     if (TForm1* panel = host_.ControlPanel(); panel && panel->isVisible()) panel->raise();
   }
   ownUpdate_ = QRect();
   QPainter painter(this);
-  painter.drawImage(area.topLeft(), image_, area);
+  if (f == 1) {
+    painter.drawImage(area.topLeft(), image_, area);
+    return;
+  }
+  // Nearest neighbour: every image pixel becomes an f x f square, so lines stay crisp.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(source.topLeft() * f, source.size() * f), image_, source);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
@@ -234,6 +289,20 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 void TForm2::mousePressEvent(QMouseEvent*) { panel_.ProcessingWindowClick(); }
 
 void TForm2::mouseMoveEvent(QMouseEvent*) { panel_.ProcessingWindowMouseMove(); }
+
+void TForm2::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (IsRunning()) {
+    wheelAngle_ = 0;
+    return;
+  }
+  // One notch of a wheel is 120; a touchpad sends smaller parts of it.
+  constexpr int kNotch = 120;
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / kNotch;
+  wheelAngle_ -= steps * kNotch;
+  if (steps != 0) SetZoom(shownZoom_ + steps);
+}
 
 void TForm2::closeEvent(QCloseEvent* event) {
   event->accept();

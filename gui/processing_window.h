@@ -48,6 +48,15 @@ class TForm2 : public QWidget {
   // The size of the window with its frame, as the screen sees it.
   QRect FrameRect() const;
   const QImage& Image() const { return image_; }
+  // The zoom factor 1..8 the user chose with the mouse wheel, and the one shown: the
+  // largest up to it with which the window fits on the screen. Each element is shown
+  // factor pixels wide and each key step factor pixels high, pixel for pixel (nearest
+  // neighbour).
+  int Zoom() const { return zoom_; }
+  int ShownZoom() const { return shownZoom_; }
+  // Chooses a zoom factor (kept within 1..8 and within what fits on the screen) and
+  // resizes the window around its centre.
+  void SetZoom(int factor);
   // Hands the window's image to the engine as its DrawSurface again (every column's
   // picture unknown), as a layout does; for the window benchmark.
   void AttachSurface();
@@ -57,6 +66,8 @@ class TForm2 : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // Outside a run the wheel zooms; during a run it does nothing.
+  void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Tab is a key like any other here, not a move of the focus.
   bool focusNextPrevChild(bool next) override;
@@ -64,6 +75,13 @@ class TForm2 : public QWidget {
  private:
   // The frame the window manager puts around the client area (zero without one).
   QMargins FrameMargins() const;
+  // Sizes the window and its image for ColumnCount x RowCount at the zoom that fits
+  // (layout steps 2..4); true when even zoom 1 does not fit with the frame, so the
+  // window became borderless.
+  bool SizeForSet();
+  // The largest factor up to zoom_ with which columns x rows and the frame fit on the
+  // screen (at least 1).
+  int FittingZoom(int columns, int rows) const;
   // A new image of width x height, handed to the engine as its DrawSurface.
   void ResizeImage(int width, int height);
   // Draws columns lo..hi of the image from Elements on the background colour.
@@ -82,6 +100,9 @@ class TForm2 : public QWidget {
   // paint of anything else comes from the window system and redraws from the array.
   QRect ownUpdate_;
   bool borderless_ = false;
+  int zoom_ = 1;       // as chosen
+  int shownZoom_ = 1;  // as shown
+  int wheelAngle_ = 0; // wheel turns not yet a whole step
   int windowedMaxWidth_ = 0;
   int windowedMaxHeight_ = 0;
 };

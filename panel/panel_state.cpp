@@ -78,16 +78,16 @@ PanelState::~PanelState() {
 // Life cycle
 
 void PanelState::FormCreate(const std::filesystem::path& settingsPath) {
-  FormCreate(SettingsFiles{settingsPath, settingsPath});
+  FormCreate(settingsPath, settingsPath);
 }
 
-void PanelState::FormCreate(const SettingsFiles& settings) {
-  const std::filesystem::path& settingsPath = settings.Load;
+void PanelState::FormCreate(const std::filesystem::path& load, const std::filesystem::path& save) {
+  const std::filesystem::path& settingsPath = load;
   Host& host = CurrentHost();
   const int screenWidth = host.ScreenWidth();
   const int screenHeight = host.ScreenHeight();
-  settingsPath_ = settings.Save;
-  loadedPath_ = settings.Load;
+  settingsPath_ = save;
+  loadedPath_ = load;
   settingsFailure_.clear();
   settingsLoaded_ = false;
   centrePanel_ = false;

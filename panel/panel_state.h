@@ -76,8 +76,9 @@ class PanelState {
   // processing window's creation does). Preset Positions() with the windows' current
   // places first: keys missing in the file keep them.
   void FormCreate(const std::filesystem::path& settingsPath);
-  // The same with the file read and the file written apart (LocateSettingsFiles).
-  void FormCreate(const SettingsFiles& settings);
+  // The same with the file read (load) and the file written (save) apart
+  // (LocateSettingsFiles).
+  void FormCreate(const std::filesystem::path& load, const std::filesystem::path& save);
   // The panel's closing: AbortRequested; with CheckBox9 checked the settings file is
   // written (Positions() as the view last set them), otherwise it is deleted (and the
   // file it was read from, where that lay elsewhere). False when a file could not be

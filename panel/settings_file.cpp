@@ -39,6 +39,7 @@ enum class SettingKind {
   Integer,    // an integer parameter
   Real,       // a real parameter, with the user's decimal separator
   Position,   // a window position
+  Zoom,       // the processing window's zoom factor, 1..8
 };
 
 using SettingTarget = std::variant<CheckBoxControl*, bool*, std::atomic<bool>*, ChoiceControl*,
@@ -106,6 +107,7 @@ const SettingRow kSettingRows[] = {
     {"Form1.top", SettingKind::Position, &WindowPositions::Form1Top},
     {"Form2.left", SettingKind::Position, &WindowPositions::Form2Left},
     {"Form2.top", SettingKind::Position, &WindowPositions::Form2Top},
+    {"Form2.zoom", SettingKind::Zoom, &WindowPositions::Form2Zoom},
     {"Param_heapnsort", SettingKind::Integer, &params::HeapNSort},
     {"Param_heapfsort", SettingKind::Integer, &params::HeapFSort},
     {"lenW", SettingKind::Integer, &params::ExtraMemorySize},
@@ -215,6 +217,11 @@ void ApplySetting(const SettingRow& row, std::string_view text, WindowPositions&
     case SettingKind::Position:
       if (const auto value = ParseInteger(text)) positions.*Target<int WindowPositions::*>(row) = *value;
       return;
+    case SettingKind::Zoom:
+      if (const auto value = ParseInteger(text);
+          value && *value >= kMinProcessingWindowZoom && *value <= kMaxProcessingWindowZoom)
+        positions.*Target<int WindowPositions::*>(row) = *value;
+      return;
   }
 }
 
@@ -241,6 +248,7 @@ std::string FormatSetting(const SettingRow& row, const WindowPositions& position
     case SettingKind::Real:
       return FormatReal(*Target<double*>(row), decimalSeparator);
     case SettingKind::Position:
+    case SettingKind::Zoom:
       return std::to_string(positions.*Target<int WindowPositions::*>(row));
   }
   return {};

@@ -18,11 +18,17 @@ constexpr const char* kSettingsSection = "options";
 // on that axis.
 inline constexpr int kPositionUnset = -2147483647 - 1;
 
+// The processing window shows each element this many pixels wide and each key step this
+// many pixels high (1: one pixel column per element).
+inline constexpr int kMinProcessingWindowZoom = 1;
+inline constexpr int kMaxProcessingWindowZoom = 8;
+
 struct WindowPositions {
   int Form1Left = 0;
   int Form1Top = 0;
   int Form2Left = 0;
   int Form2Top = 0;
+  int Form2Zoom = kMinProcessingWindowZoom;  // key "Form2.zoom"; older files have none
 };
 
 // The path of the settings file for the program at programPath: beside the program

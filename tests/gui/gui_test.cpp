@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <chrono>
@@ -378,6 +379,59 @@ class GuiTest : public QObject {
           QFAIL(qPrintable(QString("column %1, row %2").arg(x).arg(y)));
       }
     }
+  }
+
+  // The wheel zooms a small set outside a run: the window shows the surface scaled by
+  // the factor pixel for pixel, keeps its centre, and the factor is kept in the file.
+  void wheelZoomsASmallSetAndTheFactorIsKept() {
+    constexpr int kColumns = 40, kRows = 30;
+    Panel().SpinEdit3Change(kRows, /*focused=*/true);
+    Panel().SpinEdit2Change(kColumns, /*focused=*/true);
+    QTRY_COMPARE(Form2().height(), kRows);
+    const QPointF centre = QRectF(Form2().FrameRect()).center();
+    const auto turnWheel = [this](int notches) {
+      const QPointF at(5, 5);
+      QWheelEvent wheel(at, Form2().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&Form2(), &wheel);
+    };
+    turnWheel(1);
+    turnWheel(1);
+    QCOMPARE(Form2().Zoom(), 3);
+    QCOMPARE(Form2().size(), QSize(kColumns * 3, kRows * 3));
+    const QPointF moved = QRectF(Form2().FrameRect()).center() - centre;
+    QVERIFY2(std::abs(moved.x()) <= 0.5 && std::abs(moved.y()) <= 0.5,
+             qPrintable(QString("the centre moved by %1, %2").arg(moved.x()).arg(moved.y())));
+    const QImage shown = Form2().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage surface = Form2().Image().copy(0, 0, kColumns, kRows);
+    QCOMPARE(shown, surface.scaled(kColumns * 3, kRows * 3, Qt::IgnoreAspectRatio,
+                                   Qt::FastTransformation).convertToFormat(QImage::Format_RGB32));
+
+    Running = true;  // during a run the wheel does nothing
+    turnWheel(1);
+    Running = false;
+    QCOMPARE(Form2().Zoom(), 3);
+    turnWheel(-5);
+    QCOMPARE(Form2().Zoom(), 1);
+    turnWheel(20);
+    QCOMPARE(Form2().Zoom(), 8);  // 320 x 240 fits the 800 x 600 screen
+
+    // A set too large for the factor is shown at the largest factor that fits.
+    Panel().SpinEdit2Change(300, /*focused=*/true);
+    QTRY_COMPARE(Form2().ShownZoom(), 2);
+    QCOMPARE(Form2().width(), 600);
+
+    const QString settings = dir_->path() + "/ordnarium.ini";
+    Ctl.CheckBox9.SetChecked(true);
+    QVERIFY(Form1().close());
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Form2.zoom=8\n"));
+    program_.reset();  // one program at a time: the old one uninstalls the host
+    program_ = std::make_unique<DesktopProgram>();
+    program_->Start(settings.toStdString());
+    QCOMPARE(Form2().Zoom(), 8);
+    QCOMPARE(Form2().ShownZoom(), 2);
   }
 
   void helpModeShowsTheTextOfTheClickedControl() {

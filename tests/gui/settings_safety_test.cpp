@@ -128,7 +128,7 @@ class SettingsSafetyTest : public testing::EngineTest {
     EXPECT_EQ(files.Save, config_);
     {
       PanelState panel;
-      panel.FormCreate(files);
+      panel.FormCreate(files.Load, files.Save);
       EXPECT_TRUE(Ctl.CheckBox9.Checked());
       EXPECT_EQ(Ctl.SpinEdit1.Value(), 77) << "the file beside the program is read";
       panel.SpinEdit1Change(88);
