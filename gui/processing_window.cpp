@@ -34,6 +34,10 @@ namespace {
 // frame it puts around it is known.
 constexpr int kExposeWaitMilliseconds = 500;
 constexpr int kExposePollMilliseconds = 10;
+// How long the creation waits after that for a window manager's frame.
+constexpr int kFrameWaitMilliseconds = 300;
+// How long a window shown anew waits for a window manager to place it.
+constexpr int kPlacementWaitMilliseconds = 300;
 // A character key outside ASCII is one of the "any other" keys.
 constexpr char kOtherCharacter = '#';
 
@@ -66,16 +70,8 @@ void TForm2::FormCreate() {
   ResizeImage(screen.width(), screen.height());
   move(screen.topLeft());
   show();
-  QElapsedTimer waited;
-  waited.start();
-  while (!(windowHandle() && windowHandle()->isExposed()) &&
-         waited.elapsed() < kExposeWaitMilliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposePollMilliseconds);
-  borderMargins_ = FrameMargins();
-  windowedMaxWidth_ = screen.width() - borderMargins_.left() - borderMargins_.right();
-  windowedMaxHeight_ = screen.height() - borderMargins_.top() - borderMargins_.bottom();
-  panel_.SetWindowedMaxSize(Word(std::clamp(windowedMaxWidth_, 0, kMaxElements)),
-                            Word(std::clamp(windowedMaxHeight_, 0, kMaxElements)));
+  WaitUntilShown(/*forFrame=*/true);
+  LearnFrame(FrameMargins());
 
   zoom_ = std::clamp(panel_.Positions().Form2Zoom, kMinProcessingWindowZoom,
                      kMaxProcessingWindowZoom);
@@ -90,6 +86,20 @@ void TForm2::FormCreate() {
     Centre();
   }
   setWindowTitle(QString::fromStdString(Ctl.Button2.CaptionValue));
+}
+
+void TForm2::WaitUntilShown(bool forFrame) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!(windowHandle() && windowHandle()->isExposed()) &&
+         waited.elapsed() < kExposeWaitMilliseconds)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposePollMilliseconds);
+  // An X11 window manager frames the window a moment after it is shown; without one the
+  // frame stays empty and this wait is all it costs. Other platforms frame at once.
+  if (!forFrame || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  waited.restart();
+  while (FrameMargins().isNull() && waited.elapsed() < kFrameWaitMilliseconds)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposePollMilliseconds);
 }
 
 QMargins TForm2::FrameMargins() const {
@@ -115,11 +125,32 @@ void TForm2::MoveFrameTo(int left, int top) {
   setGeometry(left + m.left(), top + m.top(), width(), height());
 }
 
-void TForm2::Centre() {
+QPoint TForm2::CentredPlace() const {
   const QRect screen = ScreenRect();
   const QRect frame = FrameRect();
-  MoveFrameTo(screen.left() + (screen.width() - frame.width()) / 2,
-              screen.top() + (screen.height() - frame.height()) / 2);
+  return {screen.left() + (screen.width() - frame.width()) / 2,
+          screen.top() + (screen.height() - frame.height()) / 2};
+}
+
+void TForm2::Centre() {
+  const QPoint place = CentredPlace();
+  MoveFrameTo(place.x(), place.y());
+}
+
+void TForm2::WaitForPlacement(QPoint target) {
+  QElapsedTimer waited;
+  waited.start();
+  while (FrameRect().topLeft() == target && waited.elapsed() < kPlacementWaitMilliseconds)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposePollMilliseconds);
+}
+
+void TForm2::LearnFrame(QMargins margins) {
+  borderMargins_ = margins;
+  const QRect screen = ScreenRect();
+  windowedMaxWidth_ = screen.width() - margins.left() - margins.right();
+  windowedMaxHeight_ = screen.height() - margins.top() - margins.bottom();
+  panel_.SetWindowedMaxSize(Word(std::clamp(windowedMaxWidth_, 0, kMaxElements)),
+                            Word(std::clamp(windowedMaxHeight_, 0, kMaxElements)));
 }
 
 void TForm2::SetBorderless(bool borderless) {
@@ -146,8 +177,9 @@ bool TForm2::SizeForSet() {
   const int rows = RowCount();
   const QRect screen = ScreenRect();
   // The window manager may tell its frame only after the window was first shown.
-  if (const QMargins known = FrameMargins(); !borderless_ && isVisible() && !known.isNull())
-    borderMargins_ = known;
+  if (const QMargins known = FrameMargins();
+      !borderless_ && isVisible() && !known.isNull() && known != borderMargins_)
+    LearnFrame(known);
   const QMargins m = borderMargins_;
   const bool tooBig = columns + m.left() + m.right() > screen.width() ||
                       rows + m.top() + m.bottom() > screen.height();
@@ -164,14 +196,37 @@ bool TForm2::SizeForSet() {
 }
 
 void TForm2::Layout(bool wasCentred) {
-  const bool tooBig = SizeForSet();
+  const bool wasShown = isVisible();
+  const bool wasBorderless = borderless_;
+  bool tooBig = SizeForSet();
   const QRect screen = ScreenRect();
   const QRect frame = FrameRect();
   const bool beyondScreen = frame.right() > screen.right() || frame.bottom() > screen.bottom();
-  if (tooBig || wasCentred || beyondScreen) Centre();
+  const bool centre = tooBig || wasCentred || beyondScreen;
+  const QPoint place = frame.topLeft();
+  if (centre) Centre();
   if (host_.Closing()) return;
   ownUpdate_ = rect();
   show();
+  if (!wasShown || borderless_ != wasBorderless) {
+    // Shown anew: a window manager places the window as it likes and may frame it
+    // differently from what was known. Once it has, the window goes where it belongs.
+    WaitUntilShown(/*forFrame=*/!borderless_);
+    const QMargins known = FrameMargins();
+    if (!borderless_ && !known.isNull() && known != borderMargins_) {
+      LearnFrame(known);
+      tooBig = SizeForSet();  // the real frame may no longer fit the screen
+      if (tooBig) {
+        show();
+        WaitUntilShown(/*forFrame=*/false);
+      }
+    }
+    const QPoint target = centre || tooBig ? CentredPlace() : place;
+    // With a window manager (it framed the window before), it puts a window that is
+    // shown anew where its placement rules say, a moment after the window appeared.
+    if (!borderMargins_.isNull()) WaitForPlacement(target);
+    MoveFrameTo(target.x(), target.y());
+  }
   update();
   if (TForm1* panel = host_.ControlPanel(); panel && panel->isVisible()) {
     panel->raise();

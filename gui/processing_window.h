@@ -73,6 +73,9 @@ class TForm2 : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // Processes messages until the window system shows the window (a bounded wait) and,
+  // with forFrame, until a window manager has put its frame around it.
+  void WaitUntilShown(bool forFrame);
   // The frame the window manager puts around the client area (zero without one).
   QMargins FrameMargins() const;
   // Sizes the window and its image for ColumnCount x RowCount at the zoom that fits
@@ -88,7 +91,15 @@ class TForm2 : public QWidget {
   void RedrawColumns(int lo, int hi);
   void SetBorderless(bool borderless);
   void MoveFrameTo(int left, int top);
+  // The top-left corner of the frame that centres the window on the screen.
+  QPoint CentredPlace() const;
   void Centre();
+  // Processes messages until the window's frame leaves target (a window manager placed
+  // it) or a short time has passed.
+  void WaitForPlacement(QPoint target);
+  // Takes the frame a window manager puts around a bordered window, and the windowed
+  // maxima that follow from it.
+  void LearnFrame(QMargins margins);
   // The frame a bordered window has, learnt once it was shown.
   QMargins borderMargins_;
   PanelState& panel_;
