@@ -50,6 +50,11 @@ constexpr int kComboHeight = 21;
 constexpr int kGroupTitleHeight = 14;
 constexpr int kGroupPadding = 4;
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+// What the three states of "Bildschirm ausnutzen" mean.
+constexpr const char* kScreenUseToolTip =
+    "Haken: Spalten- und Zeilenanzahl füllen den erlaubten Bereich (Bildschirm bzw. "
+    "Fenster) ganz aus.\nGrau: nur eine der beiden füllt ihn aus.\nLeer: keine der "
+    "beiden.\nEin Klick füllt den erlaubten Bereich mit der Startmenge.";
 const QColor kDisabledText(0x80, 0x80, 0x80);
 
 struct Band {
@@ -64,7 +69,6 @@ constexpr Band kBands[] = {
     {"Darstellung", 352, 57, false},
     {"sonstiges", 408, 43, true},
 };
-constexpr int kBandWidth = 630;
 
 TForm1* gView = nullptr;
 
@@ -126,6 +130,7 @@ TForm1::TForm1(PanelState& panel, QtHost& host) : QWidget(nullptr), panel_(panel
     p.setColor(QPalette::Disabled, role, kDisabledText);
   setPalette(p);
   setFixedSize(kClientWidth, kClientHeight);
+  setAutoFillBackground(true);
   BuildBands();
   BuildInputBand();
   BuildProcessingBand();
@@ -153,7 +158,10 @@ TForm1::~TForm1() {
 void TForm1::BuildBands() {
   for (const Band& band : kBands) {
     auto* area = new QWidget(this);
-    area->setGeometry(0, band.Y, kBandWidth, band.Height);
+    // The bands span the whole client area, the last one down to its bottom edge, so no
+    // strip of the window is left to its plain background.
+    const bool last = &band == &kBands[std::size(kBands) - 1];
+    area->setGeometry(0, band.Y, kClientWidth, last ? kClientHeight - band.Y : band.Height);
     if (band.Silver) {
       QPalette p = area->palette();
       p.setColor(QPalette::Window, kSilver);
@@ -198,6 +206,7 @@ void TForm1::AddThreeStateBox(int x, int y) {
   ThreeStateBoxControl* c = &Ctl.CheckBox12;
   auto* box = new QCheckBox(Utf8(c->Caption), this);
   box->setTristate(true);
+  box->setToolTip(Utf8(kScreenUseToolTip));
   box->adjustSize();
   box->setGeometry(x, y, box->width(), kCheckBoxHeight);
   connect(box, &QCheckBox::clicked, this, [this, c] {
@@ -365,7 +374,7 @@ void TForm1::BuildInputBand() {
               [&p](int v) { p.SpinEdit6Change(v); });
   AddSpinEdit(Ctl.SpinEdit5, 564, 104, AddLabel("Anzahl der\nTeilmengen", 464, 104),
               [&p](int v) { p.SpinEdit5Change(v); });
-  AddRadioGroup(Ctl.RadioGroup6, 496, 136, 129, 33, 2, [&p](int i) { p.RadioGroup6Click(i); });
+  AddRadioGroup(Ctl.RadioGroup6, 490, 136, 138, 33, 2, [&p](int i) { p.RadioGroup6Click(i); });
 
   helpButton_ = new QToolButton(this);
   helpButton_->setText("?");
@@ -414,10 +423,11 @@ void TForm1::BuildDisplayBand() {
   PanelState& p = panel_;
   AddCheckBox(Ctl.CheckBox24, 8, 369);
   AddCheckBox(Ctl.CheckBox15, 8, 387);
-  AddRadioGroup(Ctl.RadioGroup1, 126, 362, 64, 45, 1, [&p](int i) { p.RadioGroup1Click(i); });
-  AddRadioGroup(Ctl.RadioGroup5, 194, 362, 80, 45, 1, [&p](int i) { p.RadioGroup5Click(i); });
-  AddRadioGroup(Ctl.RadioGroup4, 278, 362, 246, 45, 2, [&p](int i) { p.RadioGroup4Click(i); });
-  AddRadioGroup(Ctl.RadioGroup2, 528, 362, 98, 45, 1);
+  // Each group is as wide as its longest caption needs, "hintergrundaktiv" included.
+  AddRadioGroup(Ctl.RadioGroup1, 124, 362, 70, 45, 1, [&p](int i) { p.RadioGroup1Click(i); });
+  AddRadioGroup(Ctl.RadioGroup5, 196, 362, 86, 45, 1, [&p](int i) { p.RadioGroup5Click(i); });
+  AddRadioGroup(Ctl.RadioGroup4, 284, 362, 240, 45, 2, [&p](int i) { p.RadioGroup4Click(i); });
+  AddRadioGroup(Ctl.RadioGroup2, 526, 362, 104, 45, 1);
 }
 
 void TForm1::BuildMiscBand() {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -49,6 +50,8 @@ constexpr int kQuicksort = 178;
 constexpr int kSlowBrake = 2000;
 // Should a key never arrive, the run is aborted after this long and the test fails.
 constexpr int kSafetyMilliseconds = 20000;
+// A radio button keeps this far from the right border of its group.
+constexpr int kGroupBorderRoom = 2;
 
 // Does something with the next modal dialog once it is open.
 void WithNextModal(std::function<void(QWidget*)> act) {
@@ -432,6 +435,40 @@ class GuiTest : public QObject {
     program_->Start(settings.toStdString());
     QCOMPARE(Form2().Zoom(), 8);
     QCOMPARE(Form2().ShownZoom(), 2);
+  }
+
+  // The panel is painted to its last pixel, and every check box and radio button shows
+  // its caption whole, inside its group's border.
+  void panelLayoutLeavesNothingUnpaintedOrCut() {
+    const QImage panel = Form1().grab().toImage();
+    const QRect client(0, 0, TForm1::kClientWidth, TForm1::kClientHeight);
+    QCOMPARE(panel.size(), client.size());
+    // The silver bands reach the window's edges: the last two columns and rows are silver.
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    for (int y : {2, 200, 330, 440, client.height() - 1})
+      if (y < 172 || (y > 312 && y < 352) || y > 408)
+        for (int x = client.width() - 2; x < client.width(); ++x)
+          QVERIFY2(panel.pixelColor(x, y) == silver, qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+    for (int x = 0; x < client.width(); x += 50)
+      for (int y = client.height() - 2; y < client.height(); ++y)
+        QVERIFY2(panel.pixelColor(x, y) == silver, qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+
+    QStringList faults;
+    for (QGroupBox* group : Form1().findChildren<QGroupBox*>()) {
+      for (QRadioButton* button : group->findChildren<QRadioButton*>()) {
+        const QRect at = button->geometry();
+        const QString name = group->title() + " / " + button->text();
+        if (button->sizeHint().width() > at.width())
+          faults << name + QString(": caption cut (%1 > %2)").arg(button->sizeHint().width()).arg(at.width());
+        if (at.right() >= group->width() - kGroupBorderRoom) faults << name + ": touches the border";
+      }
+    }
+    for (QCheckBox* box : Form1().findChildren<QCheckBox*>()) {
+      if (box->sizeHint().width() > box->width()) faults << box->text() + ": caption cut";
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    auto* screenUse = qobject_cast<QCheckBox*>(Form1().WidgetFor(&Ctl.CheckBox12));
+    QVERIFY(screenUse->toolTip().contains(QString::fromUtf8("Grau")));
   }
 
   void helpModeShowsTheTextOfTheClickedControl() {
