@@ -231,6 +231,9 @@ void TForm2::Layout(bool wasCentred) {
   if (TForm1* panel = host_.ControlPanel(); panel && panel->isVisible()) {
     panel->raise();
     panel->activateWindow();
+    // Painted afresh over the new window rather than trusting an expose to bring back
+    // what its backing store held.
+    panel->update();
   }
 }
 

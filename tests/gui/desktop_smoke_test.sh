@@ -91,6 +91,16 @@ panel="$(find_window '^Ordnarium - Animation verschiedener Sortier- und Mischung
 window="$(find_window '^Sortieren$')"
 sleep 1
 expect_painted "$panel" "the control panel over the full-screen set"
+# The list of ComboBox2 (8, 66, 449 x 21) opens below it, over the processing window.
+read -r px py _ _ <<<"$(client_rect "$panel")"
+xdotool mousemove --window "$panel" 200 76 click 1
+sleep 0.5
+import -window root shot.png
+colours="$(convert shot.png -crop "440x200+$((px + 10))+$((py + 95))" +repage -format %k info:)"
+[ "$colours" -gt 1 ] || fail "the open drop-down list shows a single colour"
+echo "drop-down list painted ($colours colours)"
+xdotool key Escape
+sleep 0.3
 
 # Spaltenanzahl (80, 90) and Zeilenanzahl (224, 90), 61 x 22 each.
 type_into 254 101 800
