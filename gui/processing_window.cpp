@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -196,6 +198,7 @@ bool TForm2::SizeForSet() {
 }
 
 void TForm2::Layout(bool wasCentred) {
+  const QScopedValueRollback<bool> laying(inLayout_, true);
   const bool wasShown = isVisible();
   const bool wasBorderless = borderless_;
   bool tooBig = SizeForSet();
@@ -204,6 +207,7 @@ void TForm2::Layout(bool wasCentred) {
   const bool beyondScreen = frame.right() > screen.right() || frame.bottom() > screen.bottom();
   const bool centre = tooBig || wasCentred || beyondScreen;
   const QPoint place = frame.topLeft();
+  centredByLayout_ = centre;
   if (centre) Centre();
   if (host_.Closing()) return;
   ownUpdate_ = rect();
@@ -347,6 +351,23 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 void TForm2::mousePressEvent(QMouseEvent*) { panel_.ProcessingWindowClick(); }
 
 void TForm2::mouseMoveEvent(QMouseEvent*) { panel_.ProcessingWindowMouseMove(); }
+
+void TForm2::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (inLayout_ || borderless_ || host_.Closing()) return;
+  // A window manager may frame the window only a while after it appeared (or frame it
+  // anew): the layout is then made again with the real frame, which may have to go, and
+  // the window goes back where the layout put it.
+  const QMargins known = FrameMargins();
+  if (known.isNull() || known == borderMargins_) return;
+  QTimer::singleShot(0, this, [this] {
+    const QMargins margins = FrameMargins();
+    if (inLayout_ || borderless_ || host_.Closing() || margins.isNull() || margins == borderMargins_)
+      return;
+    LearnFrame(margins);
+    Layout(centredByLayout_);
+  });
+}
 
 void TForm2::wheelEvent(QWheelEvent* event) {
   event->accept();

@@ -66,6 +66,8 @@ class TForm2 : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // A frame that a window manager puts around the window later makes a new layout.
+  void moveEvent(QMoveEvent* event) override;
   // Outside a run the wheel zooms; during a run it does nothing.
   void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -114,6 +116,8 @@ class TForm2 : public QWidget {
   int zoom_ = 1;       // as chosen
   int shownZoom_ = 1;  // as shown
   int wheelAngle_ = 0; // wheel turns not yet a whole step
+  bool inLayout_ = false;
+  bool centredByLayout_ = true;  // the last layout centred the window
   int windowedMaxWidth_ = 0;
   int windowedMaxHeight_ = 0;
 };

@@ -7,6 +7,7 @@
 # the start button must end in a painted report box, and after OK the control panel
 # must be back. Under openbox the program is then closed and started again: the
 # processing window must come back at the same place.
+# The full-screen set must cover the screen exactly, without a frame.
 # Usage: desktop_smoke_test.sh PATH_TO_ORDNARIUM
 set -euo pipefail
 program="$1"
@@ -90,6 +91,10 @@ start_program
 panel="$(find_window '^Ordnarium - Animation verschiedener Sortier- und Mischungsalgorithmen$')"
 window="$(find_window '^Sortieren$')"
 sleep 1
+# A set as large as the screen is shown borderless, covering the screen exactly.
+read -r fx fy fw fh <<<"$(frame_rect "$window")"
+[ "$fx $fy $fw $fh" = "0 0 $screen_w $screen_h" ] ||
+  fail "the full-screen set stands in $fw x $fh at $fx, $fy with its frame"
 expect_painted "$panel" "the control panel over the full-screen set"
 # The list of ComboBox2 (8, 66, 449 x 21) opens below it, over the processing window.
 read -r px py _ _ <<<"$(client_rect "$panel")"

@@ -158,6 +158,7 @@ class GuiTest : public QObject {
       auto* spin = qobject_cast<QSpinBox*>(Form1().WidgetFor(row.Edit));
       QVERIFY2(spin && spin->isEnabled(), row.Case);
       Form1().activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&Form1()));
       spin->setFocus();
       spin->selectAll();
       for (const char* d = row.Typed; *d; ++d) QTest::keyClick(spin, *d);
