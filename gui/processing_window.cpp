@@ -32,11 +32,14 @@ namespace ord {
 
 namespace {
 
-// How long the creation waits for the window system to show the window, so that the
-// frame it puts around it is known.
+// How long the window, once shown, waits for the window system to show it, so that the
+// frame put around it is known.
 constexpr int kExposeWaitMilliseconds = 500;
 constexpr int kExposePollMilliseconds = 10;
-// How long the creation waits after that for a window manager's frame.
+// While it waits, keys and clicks stay queued: they must not start a new layout inside
+// this one.
+constexpr QEventLoop::ProcessEventsFlags kWaitEvents = QEventLoop::ExcludeUserInputEvents;
+// How long it waits after that for a window manager's frame.
 constexpr int kFrameWaitMilliseconds = 300;
 // How long a window shown anew waits for a window manager to place it.
 constexpr int kPlacementWaitMilliseconds = 300;
@@ -95,13 +98,13 @@ void TForm2::WaitUntilShown(bool forFrame) {
   waited.start();
   while (!(windowHandle() && windowHandle()->isExposed()) &&
          waited.elapsed() < kExposeWaitMilliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposePollMilliseconds);
+    QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
   // An X11 window manager frames the window a moment after it is shown; without one the
   // frame stays empty and this wait is all it costs. Other platforms frame at once.
   if (!forFrame || QGuiApplication::platformName() != QLatin1String("xcb")) return;
   waited.restart();
   while (FrameMargins().isNull() && waited.elapsed() < kFrameWaitMilliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposePollMilliseconds);
+    QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
 }
 
 QMargins TForm2::FrameMargins() const {
@@ -143,7 +146,7 @@ void TForm2::WaitForPlacement(QPoint target) {
   QElapsedTimer waited;
   waited.start();
   while (FrameRect().topLeft() == target && waited.elapsed() < kPlacementWaitMilliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposePollMilliseconds);
+    QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
 }
 
 void TForm2::LearnFrame(QMargins margins) {
