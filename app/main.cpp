@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   ord::DesktopProgram program;
   const std::filesystem::path programPath = QApplication::applicationFilePath().toStdString();
-  program.Start(ord::LocateSettingsFile(programPath));
+  program.Start(ord::LocateSettingsFiles(programPath));
   return QApplication::exec();
 }

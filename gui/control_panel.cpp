@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "gui/processing_window.h"
 #include "gui/qt_host.h"
 #include "panel/panel_state.h"
+#include "panel/settings_file.h"
 
 namespace ord {
 
@@ -47,6 +50,11 @@ constexpr int kComboHeight = 21;
 constexpr int kGroupTitleHeight = 14;
 constexpr int kGroupPadding = 4;
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+// What the three states of "Bildschirm ausnutzen" mean.
+constexpr const char* kScreenUseToolTip =
+    "Haken: Spalten- und Zeilenanzahl füllen den erlaubten Bereich (Bildschirm bzw. "
+    "Fenster) ganz aus.\nGrau: nur eine der beiden füllt ihn aus.\nLeer: keine der "
+    "beiden.\nEin Klick füllt den erlaubten Bereich mit der Startmenge.";
 const QColor kDisabledText(0x80, 0x80, 0x80);
 
 struct Band {
@@ -61,7 +69,6 @@ constexpr Band kBands[] = {
     {"Darstellung", 352, 57, false},
     {"sonstiges", 408, 43, true},
 };
-constexpr int kBandWidth = 630;
 
 TForm1* gView = nullptr;
 
@@ -86,6 +93,9 @@ class SpinEdit : public QSpinBox {
   using QSpinBox::QSpinBox;
   // The user has typed into the field since the program last wrote its text.
   bool BeingTyped() const { return lineEdit()->isModified(); }
+  // A typed value that the panel's rules have not seen yet.
+  bool TypedValuePending() const { return typedValuePending_; }
+  void SetTypedValuePending(bool pending) { typedValuePending_ = pending; }
 
  protected:
   QValidator::State validate(QString& input, int&) const override {
@@ -101,6 +111,9 @@ class SpinEdit : public QSpinBox {
     if (!ok) return value();
     return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
   }
+
+ private:
+  bool typedValuePending_ = false;
 };
 
 }  // namespace
@@ -117,6 +130,7 @@ TForm1::TForm1(PanelState& panel, QtHost& host) : QWidget(nullptr), panel_(panel
     p.setColor(QPalette::Disabled, role, kDisabledText);
   setPalette(p);
   setFixedSize(kClientWidth, kClientHeight);
+  setAutoFillBackground(true);
   BuildBands();
   BuildInputBand();
   BuildProcessingBand();
@@ -144,7 +158,10 @@ TForm1::~TForm1() {
 void TForm1::BuildBands() {
   for (const Band& band : kBands) {
     auto* area = new QWidget(this);
-    area->setGeometry(0, band.Y, kBandWidth, band.Height);
+    // The bands span the whole client area, the last one down to its bottom edge, so no
+    // strip of the window is left to its plain background.
+    const bool last = &band == &kBands[std::size(kBands) - 1];
+    area->setGeometry(0, band.Y, kClientWidth, last ? kClientHeight - band.Y : band.Height);
     if (band.Silver) {
       QPalette p = area->palette();
       p.setColor(QPalette::Window, kSilver);
@@ -189,6 +206,7 @@ void TForm1::AddThreeStateBox(int x, int y) {
   ThreeStateBoxControl* c = &Ctl.CheckBox12;
   auto* box = new QCheckBox(Utf8(c->Caption), this);
   box->setTristate(true);
+  box->setToolTip(Utf8(kScreenUseToolTip));
   box->adjustSize();
   box->setGeometry(x, y, box->width(), kCheckBoxHeight);
   connect(box, &QCheckBox::clicked, this, [this, c] {
@@ -212,16 +230,38 @@ void TForm1::AddSpinEdit(SpinEditControl& control, int x, int y, QLabel* label,
   spin->setFont(f);
   spin->setGeometry(x, y, kSpinWidth, kSpinHeight);
   SpinEditControl* c = &control;
-  connect(spin, &QSpinBox::valueChanged, this, [this, c, onChange](int value) {
-    onChange(value);
+  // A typed number is applied once, when the typing pauses or the field is left: each
+  // keystroke applied on its own would run the rules on every start of the number
+  // ("5" on the way to "500" rows clamps n to 5, and n stays there).
+  auto* typingPause = new QTimer(spin);
+  typingPause->setSingleShot(true);
+  typingPause->setInterval(kDebounceMilliseconds);
+  const auto apply = [this, spin, c, onChange, typingPause] {
+    typingPause->stop();
+    spin->SetTypedValuePending(false);
+    if (spin->value() == c->Value()) return;
+    onChange(spin->value());
     Refresh(c);
+  };
+  connect(typingPause, &QTimer::timeout, this, apply);
+  connect(spin, &QAbstractSpinBox::editingFinished, this, [spin, apply] {
+    if (spin->TypedValuePending()) apply();
+  });
+  connect(spin, &QSpinBox::valueChanged, this, [spin, typingPause, apply](int) {
+    if (spin->BeingTyped()) {
+      spin->SetTypedValuePending(true);
+      typingPause->start();
+    } else {
+      apply();  // the arrows, the wheel, the cursor keys
+    }
   });
   Bind(c, spin, [spin, c, label] {
     spin->setRange(c->Min, std::max(c->Min, c->Max()));
     // While the user types, the field keeps the digits typed so far ("1" on the way to
     // "100" holds the value 2): rewriting it would turn every start of a number into
     // the minimum. The text is put right when the field loses the focus.
-    const bool typing = spin->BeingTyped() && spin->value() == c->Value();
+    const bool typing =
+        spin->TypedValuePending() || (spin->BeingTyped() && spin->value() == c->Value());
     if (!typing) spin->setValue(c->Value());
     spin->setEnabled(c->Enabled());
     if (label) label->setEnabled(c->Enabled());
@@ -334,7 +374,7 @@ void TForm1::BuildInputBand() {
               [&p](int v) { p.SpinEdit6Change(v); });
   AddSpinEdit(Ctl.SpinEdit5, 564, 104, AddLabel("Anzahl der\nTeilmengen", 464, 104),
               [&p](int v) { p.SpinEdit5Change(v); });
-  AddRadioGroup(Ctl.RadioGroup6, 496, 136, 129, 33, 2, [&p](int i) { p.RadioGroup6Click(i); });
+  AddRadioGroup(Ctl.RadioGroup6, 490, 136, 138, 33, 2, [&p](int i) { p.RadioGroup6Click(i); });
 
   helpButton_ = new QToolButton(this);
   helpButton_->setText("?");
@@ -383,10 +423,11 @@ void TForm1::BuildDisplayBand() {
   PanelState& p = panel_;
   AddCheckBox(Ctl.CheckBox24, 8, 369);
   AddCheckBox(Ctl.CheckBox15, 8, 387);
-  AddRadioGroup(Ctl.RadioGroup1, 126, 362, 64, 45, 1, [&p](int i) { p.RadioGroup1Click(i); });
-  AddRadioGroup(Ctl.RadioGroup5, 194, 362, 80, 45, 1, [&p](int i) { p.RadioGroup5Click(i); });
-  AddRadioGroup(Ctl.RadioGroup4, 278, 362, 246, 45, 2, [&p](int i) { p.RadioGroup4Click(i); });
-  AddRadioGroup(Ctl.RadioGroup2, 528, 362, 98, 45, 1);
+  // Each group is as wide as its longest caption needs, "hintergrundaktiv" included.
+  AddRadioGroup(Ctl.RadioGroup1, 124, 362, 70, 45, 1, [&p](int i) { p.RadioGroup1Click(i); });
+  AddRadioGroup(Ctl.RadioGroup5, 196, 362, 86, 45, 1, [&p](int i) { p.RadioGroup5Click(i); });
+  AddRadioGroup(Ctl.RadioGroup4, 284, 362, 240, 45, 2, [&p](int i) { p.RadioGroup4Click(i); });
+  AddRadioGroup(Ctl.RadioGroup2, 526, 362, 104, 45, 1);
 }
 
 void TForm1::BuildMiscBand() {
@@ -430,9 +471,10 @@ bool TForm1::ControlHasFocus(const void* control) const {
 
 // --- life cycle ---
 
-void TForm1::FormCreate(const std::filesystem::path& settingsPath) {
-  panel_.Positions() = WindowPositions{kPositionUnset, kPositionUnset, kPositionUnset, kPositionUnset};
-  panel_.FormCreate(settingsPath);
+void TForm1::FormCreate(const SettingsFiles& settings) {
+  panel_.Positions() = WindowPositions{kPositionUnset, kPositionUnset, kPositionUnset,
+                                       kPositionUnset, kMinProcessingWindowZoom};
+  panel_.FormCreate(settings.Load, settings.Save);
   RefreshAll();
   SetHelpFrame(panel_.HelpFrame());
   if (panel_.CentrePanel()) {
@@ -455,9 +497,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (TForm2* window = host_.ProcessingWindow()) {
     positions.Form2Left = window->FrameRect().left();
     positions.Form2Top = window->FrameRect().top();
+    positions.Form2Zoom = window->Zoom();
   }
   host_.BeginClosing();
-  panel_.FormClose();
+  if (!panel_.FormClose() && !panel_.SettingsFailure().empty()) {
+    // Said before the program ends; the user closes it anyway.
+    QMessageBox box(QMessageBox::Warning, kProgramTitle,
+                    QString::fromStdString(panel_.SettingsFailure()), QMessageBox::Ok, this);
+    box.setObjectName("SettingsFailure");
+    box.button(QMessageBox::Ok)->setText(Utf8("Trotzdem beenden"));
+    box.exec();
+  }
   if (TForm2* window = host_.ProcessingWindow()) window->hide();
   QCoreApplication::quit();
 }

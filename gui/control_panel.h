@@ -24,6 +24,7 @@ class QtHost;
 struct CheckBoxControl;
 struct ChoiceControl;
 struct SpinEditControl;
+struct SettingsFiles;
 
 // A window position the settings file did not give.
 // The caption of the control panel window.
@@ -40,10 +41,10 @@ class TForm1 : public QWidget {
   TForm1(PanelState& panel, QtHost& host);
   ~TForm1() override;
 
-  // Creation: the panel's rules (PanelState::FormCreate with the settings file), all
+  // Creation: the panel's rules (PanelState::FormCreate with the settings files), all
   // widgets shown from Ctl, the window placed (centred without a settings file) and
   // shown.
-  void FormCreate(const std::filesystem::path& settingsPath);
+  void FormCreate(const SettingsFiles& settings);
 
   // The widget that shows a control of Ctl (e.g. &Ctl.CheckBox7); null when none.
   QWidget* WidgetFor(const void* control) const;

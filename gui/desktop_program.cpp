@@ -10,6 +10,7 @@
 #include "gui/processing_window.h"
 #include "gui/qt_host.h"
 #include "panel/panel_state.h"
+#include "panel/settings_file.h"
 #include "run/run_driver.h"
 
 namespace ord {
@@ -35,8 +36,12 @@ DesktopProgram::~DesktopProgram() {
 }
 
 void DesktopProgram::Start(const std::filesystem::path& settingsPath) {
+  Start(SettingsFiles{settingsPath, settingsPath});
+}
+
+void DesktopProgram::Start(const SettingsFiles& settings) {
   form1_ = std::make_unique<TForm1>(*panel_, *host_);
-  form1_->FormCreate(settingsPath);
+  form1_->FormCreate(settings);
   form2_ = std::make_unique<TForm2>(*panel_, *host_);
   form2_->FormCreate();
 }

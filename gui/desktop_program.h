@@ -9,6 +9,7 @@
 namespace ord {
 
 class PanelState;
+struct SettingsFiles;
 class QtHost;
 class TForm1;
 class TForm2;
@@ -25,6 +26,8 @@ class DesktopProgram {
   // The start-up: the control panel first (settings from settingsPath when that file
   // exists), then the processing window with the first start set.
   void Start(const std::filesystem::path& settingsPath);
+  // The same with the file read and the file written apart (LocateSettingsFiles).
+  void Start(const SettingsFiles& settings);
 
   QtHost& Host() { return *host_; }
   PanelState& Panel() { return *panel_; }

@@ -10,6 +10,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWheelEvent>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,16 +25,24 @@
 #include "gui/control_panel.h"
 #include "gui/qt_host.h"
 #include "panel/panel_state.h"
+#include "panel/settings_file.h"
 #include "startset/start_set.h"
 
 namespace ord {
 
 namespace {
 
-// How long the creation waits for the window system to show the window, so that the
-// frame it puts around it is known.
+// How long the window, once shown, waits for the window system to show it, so that the
+// frame put around it is known.
 constexpr int kExposeWaitMilliseconds = 500;
 constexpr int kExposePollMilliseconds = 10;
+// While it waits, keys and clicks stay queued: they must not start a new layout inside
+// this one.
+constexpr QEventLoop::ProcessEventsFlags kWaitEvents = QEventLoop::ExcludeUserInputEvents;
+// How long it waits after that for a window manager's frame.
+constexpr int kFrameWaitMilliseconds = 300;
+// How long a window shown anew waits for a window manager to place it.
+constexpr int kPlacementWaitMilliseconds = 300;
 // A character key outside ASCII is one of the "any other" keys.
 constexpr char kOtherCharacter = '#';
 
@@ -64,17 +75,11 @@ void TForm2::FormCreate() {
   ResizeImage(screen.width(), screen.height());
   move(screen.topLeft());
   show();
-  QElapsedTimer waited;
-  waited.start();
-  while (!(windowHandle() && windowHandle()->isExposed()) &&
-         waited.elapsed() < kExposeWaitMilliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kExposePollMilliseconds);
-  borderMargins_ = FrameMargins();
-  windowedMaxWidth_ = screen.width() - borderMargins_.left() - borderMargins_.right();
-  windowedMaxHeight_ = screen.height() - borderMargins_.top() - borderMargins_.bottom();
-  panel_.SetWindowedMaxSize(Word(std::clamp(windowedMaxWidth_, 0, kMaxElements)),
-                            Word(std::clamp(windowedMaxHeight_, 0, kMaxElements)));
+  WaitUntilShown(/*forFrame=*/true);
+  LearnFrame(FrameMargins());
 
+  zoom_ = std::clamp(panel_.Positions().Form2Zoom, kMinProcessingWindowZoom,
+                     kMaxProcessingWindowZoom);
   BuildStartSet();
   // With settings the stored place (where it is on the screen), otherwise the centre.
   if (panel_.UseStoredProcessingWindowPosition()) {
@@ -86,6 +91,20 @@ void TForm2::FormCreate() {
     Centre();
   }
   setWindowTitle(QString::fromStdString(Ctl.Button2.CaptionValue));
+}
+
+void TForm2::WaitUntilShown(bool forFrame) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!(windowHandle() && windowHandle()->isExposed()) &&
+         waited.elapsed() < kExposeWaitMilliseconds)
+    QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
+  // An X11 window manager frames the window a moment after it is shown; without one the
+  // frame stays empty and this wait is all it costs. Other platforms frame at once.
+  if (!forFrame || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  waited.restart();
+  while (FrameMargins().isNull() && waited.elapsed() < kFrameWaitMilliseconds)
+    QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
 }
 
 QMargins TForm2::FrameMargins() const {
@@ -111,11 +130,32 @@ void TForm2::MoveFrameTo(int left, int top) {
   setGeometry(left + m.left(), top + m.top(), width(), height());
 }
 
-void TForm2::Centre() {
+QPoint TForm2::CentredPlace() const {
   const QRect screen = ScreenRect();
   const QRect frame = FrameRect();
-  MoveFrameTo(screen.left() + (screen.width() - frame.width()) / 2,
-              screen.top() + (screen.height() - frame.height()) / 2);
+  return {screen.left() + (screen.width() - frame.width()) / 2,
+          screen.top() + (screen.height() - frame.height()) / 2};
+}
+
+void TForm2::Centre() {
+  const QPoint place = CentredPlace();
+  MoveFrameTo(place.x(), place.y());
+}
+
+void TForm2::WaitForPlacement(QPoint target) {
+  QElapsedTimer waited;
+  waited.start();
+  while (FrameRect().topLeft() == target && waited.elapsed() < kPlacementWaitMilliseconds)
+    QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
+}
+
+void TForm2::LearnFrame(QMargins margins) {
+  borderMargins_ = margins;
+  const QRect screen = ScreenRect();
+  windowedMaxWidth_ = screen.width() - margins.left() - margins.right();
+  windowedMaxHeight_ = screen.height() - margins.top() - margins.bottom();
+  panel_.SetWindowedMaxSize(Word(std::clamp(windowedMaxWidth_, 0, kMaxElements)),
+                            Word(std::clamp(windowedMaxHeight_, 0, kMaxElements)));
 }
 
 void TForm2::SetBorderless(bool borderless) {
@@ -126,34 +166,104 @@ void TForm2::SetBorderless(bool borderless) {
   move(place);
 }
 
-void TForm2::Layout(bool wasCentred) {
+int TForm2::FittingZoom(int columns, int rows) const {
+  const QRect screen = ScreenRect();
+  const QMargins m = borderMargins_;
+  int factor = zoom_;
+  while (factor > kMinProcessingWindowZoom &&
+         (columns * factor + m.left() + m.right() > screen.width() ||
+          rows * factor + m.top() + m.bottom() > screen.height()))
+    --factor;
+  return factor;
+}
+
+bool TForm2::SizeForSet() {
   const int columns = ColumnCount();
   const int rows = RowCount();
   const QRect screen = ScreenRect();
   // The window manager may tell its frame only after the window was first shown.
-  if (const QMargins known = FrameMargins(); !borderless_ && isVisible() && !known.isNull())
-    borderMargins_ = known;
+  if (const QMargins known = FrameMargins();
+      !borderless_ && isVisible() && !known.isNull() && known != borderMargins_)
+    LearnFrame(known);
   const QMargins m = borderMargins_;
   const bool tooBig = columns + m.left() + m.right() > screen.width() ||
                       rows + m.top() + m.bottom() > screen.height();
-  int width = columns;
+  shownZoom_ = tooBig ? kMinProcessingWindowZoom : FittingZoom(columns, rows);
+  int width = columns * shownZoom_;
   if (!tooBig) width = std::max(width, kMinProcessingWindowWidth - m.left() - m.right());
   SetBorderless(tooBig);
-  setFixedSize(width, rows);
-  ResizeImage(width, rows);
-  RedrawColumns(0, width - 1);
+  setFixedSize(width, rows * shownZoom_);
+  // The image holds whole columns; the last may be cut at the window's edge.
+  const int imageWidth = (width + shownZoom_ - 1) / shownZoom_;
+  ResizeImage(imageWidth, rows);
+  RedrawColumns(0, imageWidth - 1);
+  return tooBig;
+}
 
+void TForm2::Layout(bool wasCentred) {
+  const QScopedValueRollback<bool> laying(inLayout_, true);
+  const bool wasShown = isVisible();
+  const bool wasBorderless = borderless_;
+  bool tooBig = SizeForSet();
+  const QRect screen = ScreenRect();
   const QRect frame = FrameRect();
   const bool beyondScreen = frame.right() > screen.right() || frame.bottom() > screen.bottom();
-  if (tooBig || wasCentred || beyondScreen) Centre();
+  const bool centre = tooBig || wasCentred || beyondScreen;
+  const QPoint place = frame.topLeft();
+  centredByLayout_ = centre;
+  if (centre) Centre();
   if (host_.Closing()) return;
   ownUpdate_ = rect();
   show();
+  if (!wasShown || borderless_ != wasBorderless) {
+    // Shown anew: a window manager places the window as it likes and may frame it
+    // differently from what was known. Once it has, the window goes where it belongs.
+    WaitUntilShown(/*forFrame=*/!borderless_);
+    const QMargins known = FrameMargins();
+    if (!borderless_ && !known.isNull() && known != borderMargins_) {
+      LearnFrame(known);
+      tooBig = SizeForSet();  // the real frame may no longer fit the screen
+      if (tooBig) {
+        show();
+        WaitUntilShown(/*forFrame=*/false);
+      }
+    }
+    const QPoint target = centre || tooBig ? CentredPlace() : place;
+    // With a window manager (it framed the window before), it puts a window that is
+    // shown anew where its placement rules say, a moment after the window appeared.
+    if (!borderMargins_.isNull()) WaitForPlacement(target);
+    MoveFrameTo(target.x(), target.y());
+  }
   update();
   if (TForm1* panel = host_.ControlPanel(); panel && panel->isVisible()) {
     panel->raise();
     panel->activateWindow();
+    // Painted afresh over the new window rather than trusting an expose to bring back
+    // what its backing store held.
+    panel->update();
   }
+}
+
+void TForm2::SetZoom(int factor) {
+  factor = std::clamp(factor, kMinProcessingWindowZoom, kMaxProcessingWindowZoom);
+  zoom_ = factor;
+  zoom_ = FittingZoom(ColumnCount(), RowCount());  // the choice never exceeds the screen
+  if (zoom_ == shownZoom_) return;
+  // Twice the centre, so that it stays exact for odd sizes.
+  const QRect before = FrameRect();
+  const int centreX2 = 2 * before.left() + before.width();
+  const int centreY2 = 2 * before.top() + before.height();
+  SizeForSet();
+  // The window keeps its centre, as far as the screen lets it.
+  const QRect screen = ScreenRect();
+  const QRect frame = FrameRect();
+  const int left = std::clamp((centreX2 - frame.width()) / 2, screen.left(),
+                              std::max(screen.left(), screen.right() + 1 - frame.width()));
+  const int top = std::clamp((centreY2 - frame.height()) / 2, screen.top(),
+                             std::max(screen.top(), screen.bottom() + 1 - frame.height()));
+  MoveFrameTo(left, top);
+  ownUpdate_ = rect();
+  update();
 }
 
 void TForm2::ResizeImage(int width, int height) {
@@ -204,21 +314,31 @@ void TForm2::RedrawFromArray() {
 }
 
 void TForm2::ShowColumns(int lo, int hi) {
-  const QRect columns(lo, 0, hi - lo + 1, height());
+  const QRect columns(lo * shownZoom_, 0, (hi - lo + 1) * shownZoom_, height());
   ownUpdate_ = ownUpdate_.united(columns);
   update(columns);
 }
 
 void TForm2::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect();
+  const int f = shownZoom_;
+  // The image pixels under the area, and where they stand in the window.
+  const QRect source(QPoint(area.left() / f, area.top() / f),
+                     QPoint(area.right() / f, area.bottom() / f));
   if (!ownUpdate_.contains(area)) {
     // Asked for by the window system: the picture comes from the array.
-    RedrawColumns(area.left(), area.right());
+    RedrawColumns(source.left(), source.right());
     if (TForm1* panel = host_.ControlPanel(); panel && panel->isVisible()) panel->raise();
   }
   ownUpdate_ = QRect();
   QPainter painter(this);
-  painter.drawImage(area.topLeft(), image_, area);
+  if (f == 1) {
+    painter.drawImage(area.topLeft(), image_, area);
+    return;
+  }
+  // Nearest neighbour: every image pixel becomes an f x f square, so lines stay crisp.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(source.topLeft() * f, source.size() * f), image_, source);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {
@@ -234,6 +354,37 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 void TForm2::mousePressEvent(QMouseEvent*) { panel_.ProcessingWindowClick(); }
 
 void TForm2::mouseMoveEvent(QMouseEvent*) { panel_.ProcessingWindowMouseMove(); }
+
+void TForm2::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (inLayout_ || borderless_ || host_.Closing()) return;
+  // A window manager may frame the window only a while after it appeared (or frame it
+  // anew): the layout is then made again with the real frame, which may have to go, and
+  // the window goes back where the layout put it.
+  const QMargins known = FrameMargins();
+  if (known.isNull() || known == borderMargins_) return;
+  QTimer::singleShot(0, this, [this] {
+    const QMargins margins = FrameMargins();
+    if (inLayout_ || borderless_ || host_.Closing() || margins.isNull() || margins == borderMargins_)
+      return;
+    LearnFrame(margins);
+    Layout(centredByLayout_);
+  });
+}
+
+void TForm2::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (IsRunning()) {
+    wheelAngle_ = 0;
+    return;
+  }
+  // One notch of a wheel is 120; a touchpad sends smaller parts of it.
+  constexpr int kNotch = 120;
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / kNotch;
+  wheelAngle_ -= steps * kNotch;
+  if (steps != 0) SetZoom(shownZoom_ + steps);
+}
 
 void TForm2::closeEvent(QCloseEvent* event) {
   event->accept();

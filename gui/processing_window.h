@@ -48,6 +48,15 @@ class TForm2 : public QWidget {
   // The size of the window with its frame, as the screen sees it.
   QRect FrameRect() const;
   const QImage& Image() const { return image_; }
+  // The zoom factor 1..8 the user chose with the mouse wheel, and the one shown: the
+  // largest up to it with which the window fits on the screen. Each element is shown
+  // factor pixels wide and each key step factor pixels high, pixel for pixel (nearest
+  // neighbour).
+  int Zoom() const { return zoom_; }
+  int ShownZoom() const { return shownZoom_; }
+  // Chooses a zoom factor (kept within 1..8 and within what fits on the screen) and
+  // resizes the window around its centre.
+  void SetZoom(int factor);
   // Hands the window's image to the engine as its DrawSurface again (every column's
   // picture unknown), as a layout does; for the window benchmark.
   void AttachSurface();
@@ -57,20 +66,42 @@ class TForm2 : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // A frame that a window manager puts around the window later makes a new layout.
+  void moveEvent(QMoveEvent* event) override;
+  // Outside a run the wheel zooms; during a run it does nothing.
+  void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Tab is a key like any other here, not a move of the focus.
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // Processes messages until the window system shows the window (a bounded wait) and,
+  // with forFrame, until a window manager has put its frame around it.
+  void WaitUntilShown(bool forFrame);
   // The frame the window manager puts around the client area (zero without one).
   QMargins FrameMargins() const;
+  // Sizes the window and its image for ColumnCount x RowCount at the zoom that fits
+  // (layout steps 2..4); true when even zoom 1 does not fit with the frame, so the
+  // window became borderless.
+  bool SizeForSet();
+  // The largest factor up to zoom_ with which columns x rows and the frame fit on the
+  // screen (at least 1).
+  int FittingZoom(int columns, int rows) const;
   // A new image of width x height, handed to the engine as its DrawSurface.
   void ResizeImage(int width, int height);
   // Draws columns lo..hi of the image from Elements on the background colour.
   void RedrawColumns(int lo, int hi);
   void SetBorderless(bool borderless);
   void MoveFrameTo(int left, int top);
+  // The top-left corner of the frame that centres the window on the screen.
+  QPoint CentredPlace() const;
   void Centre();
+  // Processes messages until the window's frame leaves target (a window manager placed
+  // it) or a short time has passed.
+  void WaitForPlacement(QPoint target);
+  // Takes the frame a window manager puts around a bordered window, and the windowed
+  // maxima that follow from it.
+  void LearnFrame(QMargins margins);
   // The frame a bordered window has, learnt once it was shown.
   QMargins borderMargins_;
   PanelState& panel_;
@@ -82,6 +113,11 @@ class TForm2 : public QWidget {
   // paint of anything else comes from the window system and redraws from the array.
   QRect ownUpdate_;
   bool borderless_ = false;
+  int zoom_ = 1;       // as chosen
+  int shownZoom_ = 1;  // as shown
+  int wheelAngle_ = 0; // wheel turns not yet a whole step
+  bool inLayout_ = false;
+  bool centredByLayout_ = true;  // the last layout centred the window
   int windowedMaxWidth_ = 0;
   int windowedMaxHeight_ = 0;
 };

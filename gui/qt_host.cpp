@@ -191,6 +191,7 @@ void QtHost::ShowControlPanel(bool visible) {
   if (visible) {
     panel_->raise();
     panel_->activateWindow();
+    panel_->update();  // painted afresh over the processing window
   }
 }
 

@@ -3,6 +3,7 @@
 #include "panel/ini_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <iconv.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@ namespace {
 
 // A crashed writer may leave a temporary name behind; so many tries find a free one.
 constexpr int kTempNameTries = 100;
+// Links to links are followed this far (the system's own limit is 40).
+constexpr int kMostSymlinks = 40;
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
@@ -217,29 +220,61 @@ std::string IniFile::Text() const {
   return out;
 }
 
-bool IniFile::Save() const { return WriteFileAtomically(path_, Text()); }
+bool IniFile::Save(std::error_code* error) const { return WriteFileAtomically(path_, Text(), error); }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text) {
-  std::filesystem::path folder = target.parent_path();
+std::filesystem::path ResolveSymlinks(const std::filesystem::path& path) {
+  std::filesystem::path resolved = path;
+  std::error_code error;
+  for (int depth = 0; depth < kMostSymlinks; ++depth) {
+    if (!std::filesystem::is_symlink(resolved, error)) break;
+    const std::filesystem::path target = std::filesystem::read_symlink(resolved, error);
+    if (error) break;
+    resolved = target.is_absolute() ? target : resolved.parent_path() / target;
+  }
+  return resolved;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text,
+                         std::error_code* error) {
+  const auto fail = [error](int code) {
+    if (error) *error = std::error_code(code, std::generic_category());
+    return false;
+  };
+  if (error) error->clear();
+  // A symlinked file is written where the link points, and the link stays.
+  const std::filesystem::path file = ResolveSymlinks(target);
+  std::filesystem::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
-  const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid());
+  // An existing file keeps its permissions; a new one gets the usual ones (umask).
+  struct stat existing {};
+  const bool exists = ::stat(file.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const mode_t createMode = exists ? S_IRUSR | S_IWUSR : 0666;
+  const std::string stem = "." + file.filename().string() + "." + std::to_string(::getpid());
   for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
     const std::filesystem::path temp = folder / (stem + "." + std::to_string(attempt) + ".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return false;
+      return fail(errno);
     }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
+    int code = 0;
+    if (exists) {
+      // The owner stays where we may set it (as root, say); elsewhere it is ours.
+      if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {}
+      if (::fchmod(fd, existing.st_mode & 07777) != 0) code = errno;
+    }
+    if (code == 0 && !WriteAll(fd, text)) code = errno;
+    if (code == 0 && ::fsync(fd) != 0) code = errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code == 0 && ::rename(temp.c_str(), file.c_str()) != 0) code = errno;
+    if (code != 0) {
       ::unlink(temp.c_str());
-      return false;
+      return fail(code);
     }
     SyncFolder(folder);
     return true;
   }
-  return false;
+  return fail(EEXIST);
 }
 
 }  // namespace ord

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -39,8 +40,9 @@ class IniFile {
   // The file's content as Save writes it.
   std::string Text() const;
   // Writes Text() to Path() by way of a temporary file beside it (see
-  // WriteFileAtomically). False when anything failed; the old file is then untouched.
-  bool Save() const;
+  // WriteFileAtomically). False when anything failed (the reason in error, when given);
+  // the old file is then untouched.
+  bool Save(std::error_code* error = nullptr) const;
 
   // A settings file is a few kilobytes; anything beyond this is not ours to read.
   static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
@@ -65,8 +67,15 @@ class IniFile {
 };
 
 // Writes text to a new temporary file in target's folder, flushes it to disk and renames
-// it over target, so a crash never leaves a half-written target. On failure the
-// temporary file is removed and target keeps its old content.
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
+// it over target, so a crash never leaves a half-written target. A symlinked target is
+// written where the link points (the link stays), and an existing file keeps its mode
+// and, where the system lets us, its owner. On failure the temporary file is removed,
+// target keeps its old content and error (when given) holds the system's reason.
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view text,
+                         std::error_code* error = nullptr);
+
+// The file a path names after following its symlinks (also a dangling last link); the
+// path itself when it is no link.
+std::filesystem::path ResolveSymlinks(const std::filesystem::path& path);
 
 }  // namespace ord

@@ -70,10 +70,17 @@ PanelState::~PanelState() {
 // Life cycle
 
 void PanelState::FormCreate(const std::filesystem::path& settingsPath) {
+  FormCreate(settingsPath, settingsPath);
+}
+
+void PanelState::FormCreate(const std::filesystem::path& load, const std::filesystem::path& save) {
+  const std::filesystem::path& settingsPath = load;
   Host& host = CurrentHost();
   const int screenWidth = host.ScreenWidth();
   const int screenHeight = host.ScreenHeight();
-  settingsPath_ = settingsPath;
+  settingsPath_ = save;
+  loadedPath_ = load;
+  settingsFailure_.clear();
   settingsLoaded_ = false;
   centrePanel_ = false;
   storedProcessingWindowPosition_ = false;
@@ -149,9 +156,20 @@ bool PanelState::FormClose() {
   AbortRequested = true;
   for (int id = kTimer1; id <= kTimer7; ++id) CurrentHost().StopTimer(id);
   pendingDebounce_ = 0;
+  settingsFailure_.clear();
   if (settingsPath_.empty()) return false;
-  if (Ctl.CheckBox9.Checked()) return SaveSettings(settingsPath_, positions_);
-  return DeleteSettings(settingsPath_);
+  std::error_code error;
+  if (Ctl.CheckBox9.Checked()) {
+    if (SaveSettings(settingsPath_, positions_, &error)) return true;
+    settingsFailure_ = SettingsFailureMessage(settingsPath_, error, /*saving=*/true);
+    return false;
+  }
+  for (const std::filesystem::path& path : {settingsPath_, loadedPath_}) {
+    if (path.empty() || DeleteSettings(path, &error)) continue;
+    settingsFailure_ = SettingsFailureMessage(path, error, /*saving=*/false);
+    return false;
+  }
+  return true;
 }
 
 void PanelState::SetWindowedMaxSize(Word width, Word height) {

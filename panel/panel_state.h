@@ -76,10 +76,16 @@ class PanelState {
   // processing window's creation does). Preset Positions() with the windows' current
   // places first: keys missing in the file keep them.
   void FormCreate(const std::filesystem::path& settingsPath);
+  // The same with the file read (load) and the file written (save) apart
+  // (LocateSettingsFiles).
+  void FormCreate(const std::filesystem::path& load, const std::filesystem::path& save);
   // The panel's closing: AbortRequested; with CheckBox9 checked the settings file is
-  // written (Positions() as the view last set them), otherwise it is deleted. False when
-  // the file could not be written or removed.
+  // written (Positions() as the view last set them), otherwise it is deleted (and the
+  // file it was read from, where that lay elsewhere). False when a file could not be
+  // written or removed: SettingsFailure() then says which and why.
   bool FormClose();
+  // The German message of the last FormClose that failed; empty after one that did not.
+  const std::string& SettingsFailure() const { return settingsFailure_; }
   // True after a FormCreate that found no settings file (or one whose panel position is
   // off the screen): the view centres the panel.
   bool CentrePanel() const { return centrePanel_; }
@@ -218,7 +224,9 @@ class PanelState {
   void DebounceExpired(int id, const SpinEditControl* needsFocus);
 
   RunDriver runDriver_;
-  std::filesystem::path settingsPath_;
+  std::filesystem::path settingsPath_;  // where the settings are written
+  std::filesystem::path loadedPath_;    // where they were read from
+  std::string settingsFailure_;
   WindowPositions positions_;
   bool centrePanel_ = false;
   bool settingsLoaded_ = false;

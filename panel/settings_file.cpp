@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +39,7 @@ enum class SettingKind {
   Integer,    // an integer parameter
   Real,       // a real parameter, with the user's decimal separator
   Position,   // a window position
+  Zoom,       // the processing window's zoom factor, 1..8
 };
 
 using SettingTarget = std::variant<CheckBoxControl*, bool*, std::atomic<bool>*, ChoiceControl*,
@@ -105,6 +107,7 @@ const SettingRow kSettingRows[] = {
     {"Form1.top", SettingKind::Position, &WindowPositions::Form1Top},
     {"Form2.left", SettingKind::Position, &WindowPositions::Form2Left},
     {"Form2.top", SettingKind::Position, &WindowPositions::Form2Top},
+    {"Form2.zoom", SettingKind::Zoom, &WindowPositions::Form2Zoom},
     {"Param_heapnsort", SettingKind::Integer, &params::HeapNSort},
     {"Param_heapfsort", SettingKind::Integer, &params::HeapFSort},
     {"lenW", SettingKind::Integer, &params::ExtraMemorySize},
@@ -214,6 +217,11 @@ void ApplySetting(const SettingRow& row, std::string_view text, WindowPositions&
     case SettingKind::Position:
       if (const auto value = ParseInteger(text)) positions.*Target<int WindowPositions::*>(row) = *value;
       return;
+    case SettingKind::Zoom:
+      if (const auto value = ParseInteger(text);
+          value && *value >= kMinProcessingWindowZoom && *value <= kMaxProcessingWindowZoom)
+        positions.*Target<int WindowPositions::*>(row) = *value;
+      return;
   }
 }
 
@@ -240,6 +248,7 @@ std::string FormatSetting(const SettingRow& row, const WindowPositions& position
     case SettingKind::Real:
       return FormatReal(*Target<double*>(row), decimalSeparator);
     case SettingKind::Position:
+    case SettingKind::Zoom:
       return std::to_string(positions.*Target<int WindowPositions::*>(row));
   }
   return {};
@@ -276,8 +285,22 @@ std::filesystem::path ConfigFolderSettingsPath(const std::filesystem::path& prog
 }
 
 std::filesystem::path LocateSettingsFile(const std::filesystem::path& programPath) {
-  if (FolderWritable(programPath.parent_path())) return WithSettingsExtension(programPath);
-  return ConfigFolderSettingsPath(programPath);
+  return LocateSettingsFiles(programPath).Save;
+}
+
+SettingsFiles LocateSettingsFiles(const std::filesystem::path& programPath) {
+  const std::filesystem::path beside = WithSettingsExtension(programPath);
+  if (FolderWritable(programPath.parent_path())) return {beside, beside};
+  const std::filesystem::path config = ConfigFolderSettingsPath(programPath);
+  std::error_code error;
+  if (config == beside || !std::filesystem::is_regular_file(beside, error)) return {config, config};
+  // The settings of the last session are in the newer of the two files.
+  if (std::filesystem::is_regular_file(config, error)) {
+    const auto besideTime = std::filesystem::last_write_time(beside, error);
+    const auto configTime = std::filesystem::last_write_time(config, error);
+    if (!error && configTime >= besideTime) return {config, config};
+  }
+  return {beside, config};
 }
 
 bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions,
@@ -293,23 +316,52 @@ bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions,
   return true;
 }
 
-bool SaveSettings(const std::filesystem::path& path, const WindowPositions& positions) {
+bool SaveSettings(const std::filesystem::path& path, const WindowPositions& positions,
+                  std::error_code* error) {
   IniFile file(path);
   file.Load();
   const char separator = CurrentHost().UserNumberFormat().DecimalSeparator;
   for (const SettingRow& row : kSettingRows)
     file.Write(kSettingsSection, row.Key, FormatSetting(row, positions, separator));
-  if (!path.parent_path().empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
+  const std::filesystem::path folder = ResolveSymlinks(path).parent_path();
+  if (!folder.empty()) {
+    std::error_code ignored;  // a folder that cannot be made shows in the writing
+    std::filesystem::create_directories(folder, ignored);
   }
-  return file.Save();
+  return file.Save(error);
 }
 
-bool DeleteSettings(const std::filesystem::path& path) {
-  std::error_code error;
-  std::filesystem::remove(path, error);
-  return !std::filesystem::exists(path, error) && !error;
+bool DeleteSettings(const std::filesystem::path& path, std::error_code* error) {
+  std::error_code code;
+  std::filesystem::remove(path, code);
+  if (!code && std::filesystem::symlink_status(path, code).type() == std::filesystem::file_type::not_found)
+    code.clear();
+  else if (!code)
+    code = std::make_error_code(std::errc::file_exists);
+  if (error) *error = code;
+  return !code;
+}
+
+std::string SettingsFailureMessage(const std::filesystem::path& path, std::error_code error,
+                                   bool saving) {
+  std::string reason;
+  switch (error.value()) {
+    case ENOSPC: reason = "Auf dem Datenträger ist kein Platz mehr frei."; break;
+    case EDQUOT: reason = "Das Speicherkontingent ist erschöpft."; break;
+    case EACCES:
+    case EPERM: reason = "Die Berechtigung zum Schreiben fehlt."; break;
+    case EROFS: reason = "Das Dateisystem ist schreibgeschützt."; break;
+    case ENOENT:
+    case ENOTDIR: reason = "Der Ordner der Datei ist nicht vorhanden."; break;
+    case EISDIR: reason = "An ihrer Stelle steht ein Ordner."; break;
+    case EIO: reason = "Beim Schreiben trat ein Ein-/Ausgabefehler auf."; break;
+    default:
+      reason = error ? "Systemmeldung: " + error.message() : "Der Grund ist unbekannt.";
+      break;
+  }
+  return std::string("Die Einstellungen konnten nicht ") +
+         (saving ? "gespeichert werden.\n\nDatei: " : "gelöscht werden.\n\nDatei: ") +
+         path.string() + "\nGrund: " + reason;
 }
 
 }  // namespace ord

@@ -135,6 +135,7 @@ std::vector<Field> AllFields(WindowPositions& positions) {
   position("Form1.top", &WindowPositions::Form1Top, -202);
   position("Form2.left", &WindowPositions::Form2Left, 303);
   position("Form2.top", &WindowPositions::Form2Top, 404);
+  position("Form2.zoom", &WindowPositions::Form2Zoom, 3);
   integer("Param_heapnsort", params::HeapNSort, 5);
   integer("Param_heapfsort", params::HeapFSort, 9);
   integer("lenW", params::ExtraMemorySize, 17);

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,10 +17,13 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 
 #include "engine/controls.h"
@@ -45,6 +50,8 @@ constexpr int kQuicksort = 178;
 constexpr int kSlowBrake = 2000;
 // Should a key never arrive, the run is aborted after this long and the test fails.
 constexpr int kSafetyMilliseconds = 20000;
+// A radio button keeps this far from the right border of its group.
+constexpr int kGroupBorderRoom = 2;
 
 // Does something with the next modal dialog once it is open.
 void WithNextModal(std::function<void(QWidget*)> act) {
@@ -93,7 +100,7 @@ class GuiTest : public QObject {
     spin->setFocus();
     spin->selectAll();
     QTest::keyClicks(spin, "5000");
-    QCOMPARE(Ctl.SpinEdit5.Value(), 100);
+    QTRY_COMPARE(Ctl.SpinEdit5.Value(), 100);
   }
 
   void typedDigitsStayWhileTheNumberIsTyped() {
@@ -102,8 +109,98 @@ class GuiTest : public QObject {
     spin->setFocus();
     spin->selectAll();
     QTest::keyClicks(spin, "100");  // "1" alone lies below the minimum of 2
-    QCOMPARE(Ctl.SpinEdit2.Value(), 100);
+    QTRY_COMPARE(Ctl.SpinEdit2.Value(), 100);
     QCOMPARE(spin->text(), QString("100"));
+  }
+
+  // Each field applies a typed number once, when the typing pauses or the field is
+  // left, so the rules never see the first digits alone ("5" on the way to "500").
+  void typingANumberKeepsTheOtherFields() {
+    struct Row {
+      const char* Case;
+      SpinEditControl* Edit;
+      const char* Typed;
+      std::function<void(PanelState&)> Prepare;
+      std::vector<std::pair<SpinEditControl*, int>> Derived;  // values the rules derive
+      bool LeaveField;  // apply by leaving the field instead of pausing
+    };
+    const auto prepareRows = [](PanelState& p) {
+      p.SpinEdit3Change(580, true);
+      p.SpinEdit7Change(500, true);
+    };
+    const Row rows[] = {
+        {"columns", &Ctl.SpinEdit2, "500", [](PanelState&) {}, {{&Ctl.SpinEdit6, 250}}, false},
+        {"rows with n = 500", &Ctl.SpinEdit3, "500", prepareRows, {}, false},
+        {"rows, field left", &Ctl.SpinEdit3, "500", prepareRows, {}, true},
+        {"distinct n", &Ctl.SpinEdit7, "300", [](PanelState&) {}, {}, false},
+        {"brake", &Ctl.SpinEdit1, "250", [](PanelState&) {}, {}, false},
+        {"presort loops", &Ctl.SpinEdit4, "12", [](PanelState& p) { p.ComboBox4Change(3); }, {}, false},
+        {"subsets", &Ctl.SpinEdit5, "40",
+         [](PanelState& p) {
+           p.SpinEdit2Change(300, true);
+           p.ComboBox2Change(2);
+         },
+         {}, false},
+        {"sorted part", &Ctl.SpinEdit6, "120", [](PanelState& p) { p.ComboBox4Change(1); }, {}, false},
+    };
+    SpinEditControl* const all[] = {&Ctl.SpinEdit1, &Ctl.SpinEdit2, &Ctl.SpinEdit3, &Ctl.SpinEdit4,
+                                    &Ctl.SpinEdit5, &Ctl.SpinEdit6, &Ctl.SpinEdit7};
+    for (const Row& row : rows) {
+      cleanup();
+      init();
+      row.Prepare(Panel());
+      QTest::qWait(2 * kDebounceMilliseconds);  // the rebuilds of the preparation
+      std::map<SpinEditControl*, int> expected;
+      for (SpinEditControl* e : all) expected[e] = e->Value();
+      expected[row.Edit] = QString(row.Typed).toInt();
+      for (const auto& [edit, value] : row.Derived) expected[edit] = value;
+
+      auto* spin = qobject_cast<QSpinBox*>(Form1().WidgetFor(row.Edit));
+      QVERIFY2(spin && spin->isEnabled(), row.Case);
+      Form1().activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&Form1()));
+      spin->setFocus();
+      spin->selectAll();
+      for (const char* d = row.Typed; *d; ++d) QTest::keyClick(spin, *d);
+      if (row.LeaveField) {
+        Form1().WidgetFor(&Ctl.CheckBox19)->setFocus();
+      } else {
+        QTest::qWait(3 * kDebounceMilliseconds);
+      }
+      for (SpinEditControl* e : all)
+        QVERIFY2(e->Value() == expected[e],
+                 qPrintable(QString("%1: %2 is %3, not %4")
+                                .arg(row.Case, e->Caption)
+                                .arg(e->Value())
+                                .arg(expected[e])));
+      QCOMPARE(spin->text(), QString(row.Typed));
+    }
+  }
+
+  // A settings file that cannot be written is named with its reason at the close, and
+  // the program closes all the same.
+  void failedSaveAtCloseIsShownAndTheProgramCloses() {
+    cleanup();
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString notAFolder = dir_->path() + "/file";
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    const QString settings = notAFolder + "/ordnarium.ini";
+    program_ = std::make_unique<DesktopProgram>();
+    program_->Start(settings.toStdString());
+    Ctl.CheckBox9.SetChecked(true);
+    QString shown;
+    WithNextModal([&shown](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      QVERIFY(box);
+      shown = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(Form1().close());
+    QVERIFY2(shown.contains(settings), qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromUtf8("nicht gespeichert")), qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromUtf8("Grund: Der Ordner")), qPrintable(shown));
+    QVERIFY(!Form1().isVisible());
+    QVERIFY(!Form2().isVisible());
   }
 
   void stateChangesShowInTheWidgets() {
@@ -286,6 +383,93 @@ class GuiTest : public QObject {
           QFAIL(qPrintable(QString("column %1, row %2").arg(x).arg(y)));
       }
     }
+  }
+
+  // The wheel zooms a small set outside a run: the window shows the surface scaled by
+  // the factor pixel for pixel, keeps its centre, and the factor is kept in the file.
+  void wheelZoomsASmallSetAndTheFactorIsKept() {
+    constexpr int kColumns = 40, kRows = 30;
+    Panel().SpinEdit3Change(kRows, /*focused=*/true);
+    Panel().SpinEdit2Change(kColumns, /*focused=*/true);
+    QTRY_COMPARE(Form2().height(), kRows);
+    const QPointF centre = QRectF(Form2().FrameRect()).center();
+    const auto turnWheel = [this](int notches) {
+      const QPointF at(5, 5);
+      QWheelEvent wheel(at, Form2().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&Form2(), &wheel);
+    };
+    turnWheel(1);
+    turnWheel(1);
+    QCOMPARE(Form2().Zoom(), 3);
+    QCOMPARE(Form2().size(), QSize(kColumns * 3, kRows * 3));
+    const QPointF moved = QRectF(Form2().FrameRect()).center() - centre;
+    QVERIFY2(std::abs(moved.x()) <= 0.5 && std::abs(moved.y()) <= 0.5,
+             qPrintable(QString("the centre moved by %1, %2").arg(moved.x()).arg(moved.y())));
+    const QImage shown = Form2().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage surface = Form2().Image().copy(0, 0, kColumns, kRows);
+    QCOMPARE(shown, surface.scaled(kColumns * 3, kRows * 3, Qt::IgnoreAspectRatio,
+                                   Qt::FastTransformation).convertToFormat(QImage::Format_RGB32));
+
+    Running = true;  // during a run the wheel does nothing
+    turnWheel(1);
+    Running = false;
+    QCOMPARE(Form2().Zoom(), 3);
+    turnWheel(-5);
+    QCOMPARE(Form2().Zoom(), 1);
+    turnWheel(20);
+    QCOMPARE(Form2().Zoom(), 8);  // 320 x 240 fits the 800 x 600 screen
+
+    // A set too large for the factor is shown at the largest factor that fits.
+    Panel().SpinEdit2Change(300, /*focused=*/true);
+    QTRY_COMPARE(Form2().ShownZoom(), 2);
+    QCOMPARE(Form2().width(), 600);
+
+    const QString settings = dir_->path() + "/ordnarium.ini";
+    Ctl.CheckBox9.SetChecked(true);
+    QVERIFY(Form1().close());
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Form2.zoom=8\n"));
+    program_.reset();  // one program at a time: the old one uninstalls the host
+    program_ = std::make_unique<DesktopProgram>();
+    program_->Start(settings.toStdString());
+    QCOMPARE(Form2().Zoom(), 8);
+    QCOMPARE(Form2().ShownZoom(), 2);
+  }
+
+  // The panel is painted to its last pixel, and every check box and radio button shows
+  // its caption whole, inside its group's border.
+  void panelLayoutLeavesNothingUnpaintedOrCut() {
+    const QImage panel = Form1().grab().toImage();
+    const QRect client(0, 0, TForm1::kClientWidth, TForm1::kClientHeight);
+    QCOMPARE(panel.size(), client.size());
+    // The silver bands reach the window's edges: the last two columns and rows are silver.
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    for (int y : {2, 200, 330, 440, client.height() - 1})
+      if (y < 172 || (y > 312 && y < 352) || y > 408)
+        for (int x = client.width() - 2; x < client.width(); ++x)
+          QVERIFY2(panel.pixelColor(x, y) == silver, qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+    for (int x = 0; x < client.width(); x += 50)
+      for (int y = client.height() - 2; y < client.height(); ++y)
+        QVERIFY2(panel.pixelColor(x, y) == silver, qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+
+    QStringList faults;
+    for (QGroupBox* group : Form1().findChildren<QGroupBox*>()) {
+      for (QRadioButton* button : group->findChildren<QRadioButton*>()) {
+        const QRect at = button->geometry();
+        const QString name = group->title() + " / " + button->text();
+        if (button->sizeHint().width() > at.width())
+          faults << name + QString(": caption cut (%1 > %2)").arg(button->sizeHint().width()).arg(at.width());
+        if (at.right() >= group->width() - kGroupBorderRoom) faults << name + ": touches the border";
+      }
+    }
+    for (QCheckBox* box : Form1().findChildren<QCheckBox*>()) {
+      if (box->sizeHint().width() > box->width()) faults << box->text() + ": caption cut";
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    auto* screenUse = qobject_cast<QCheckBox*>(Form1().WidgetFor(&Ctl.CheckBox12));
+    QVERIFY(screenUse->toolTip().contains(QString::fromUtf8("Grau")));
   }
 
   void helpModeShowsTheTextOfTheClickedControl() {
