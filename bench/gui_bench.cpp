@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
   if (window.ScreenWidth() != kScreenWidth || window.ScreenHeight() != kScreenHeight)
     std::fprintf(stderr, "note: the screen is %d x %d, not the %d x %d of the goal\n",
                  window.ScreenWidth(), window.ScreenHeight(), kScreenWidth, kScreenHeight);
-  program.Start({});  // no settings file: the set fills the screen
+  program.Start(std::filesystem::path{});  // no settings file: the set fills the screen
   program.Panel().ComboBox1Change(o.entry);
 
   HeadlessHost headless;
