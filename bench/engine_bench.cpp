@@ -1,5 +1,6 @@
 // Costs of the engine's hot paths, headless: a counted comparison, a drawn exchange,
-// entry 178 on the largest set, and the start sets of the largest size.
+// entry 178 on the largest set, and the start sets of the largest size (every structure,
+// every pre-sorting).
 // Run: build/bench/ordnarium-bench
 
 #include <benchmark/benchmark.h>
@@ -129,6 +130,21 @@ void BM_BuildStartSetLargest(benchmark::State& state) {
   state.counters["slowest_distribution"] = slowestDistribution;
 }
 BENCHMARK(BM_BuildStartSetLargest)->DenseRange(0, 18)->ArgNames({"structure"})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Building a start set of 65535 elements with pre-sorting or pre-mixing P, its loops and
+// its size at their largest (the slowest case of each entry): it runs on every rebuild.
+void BM_PresortLargest(benchmark::State& state) {
+  Prepare(kLargestSet, kScreenHeight, false);
+  Ctl.SpinEdit7.SetValue(kScreenHeight);
+  Ctl.SpinEdit4.SetValue(kLargestSet);
+  Ctl.SpinEdit6.SetMax(kLargestSet);
+  Ctl.SpinEdit6.SetValue(kLargestSet);
+  Ctl.ComboBox4.SetItemIndex(int(state.range(0)));
+  PanelReady = true;
+  for (auto _ : state) BuildStartSet();
+  PanelReady = false;
+}
+BENCHMARK(BM_PresortLargest)->DenseRange(1, 35)->ArgNames({"presort"})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
