@@ -17,10 +17,6 @@ namespace ord {
 
 namespace {
 
-// Exchanges first..mid-1 with mid..last; nothing when either block is empty.
-void Rotate(int first, int mid, int last) {
-  if (first < mid && mid <= last) BlockSwap(Word(first), Word(mid), Word(last));
-}
 
 void BlockMerge(int lo, int mid, int hi) {
   const int s = BlockPartitionLength(hi - lo + 1, BlockPartitionMode::Block);
@@ -39,7 +35,7 @@ void BlockMerge(int lo, int mid, int hi) {
     // The j right elements go in front of the left rest: lo..lo+i+j-1 are the
     // smallest, two runs, and final once merged. When a run is used up here, the rest
     // of the other one is in order behind them and the loop ends.
-    Rotate(lo + i, mid + 1, mid + j);
+    BlockSwapInt(lo + i, mid + 1, mid + j);
     if (Aborted()) return;
     if (i > 0 && j > 0) SimpleMerge(lo, lo + i - 1, lo + i + j - 1);
     lo += i + j;
@@ -103,7 +99,7 @@ void PartitionMerge(int lo0, int mid0, int hi0) {
       pivot = a + (m - mid - 1);
     }
     // leftEnd..mid change places with mid+1..rightEnd-1; the pivot is then final.
-    Rotate(leftEnd, mid + 1, rightEnd - 1);
+    BlockSwapInt(leftEnd, mid + 1, rightEnd - 1);
     if (Aborted()) return;
     // The back pair: the left elements after the pivot (they end where the moved
     // right elements ended) and the right ones behind them.

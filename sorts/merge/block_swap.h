@@ -13,6 +13,11 @@ namespace ord {
 // way is RadioGroup7's item index (outside 0..15: nothing) and, when CheckBox23 is
 // checked and both blocks are equally long, pairwise swaps; both are read at each call.
 void BlockSwap(Word first, Word mid, Word last);
+// BlockSwap for positions held in int: nothing when either block is empty, so no end is
+// ever passed as a wrapped Word (last = mid - 1 at mid = 0, say).
+inline void BlockSwapInt(int first, int mid, int last) {
+  if (first < mid && mid <= last) BlockSwap(Word(first), Word(mid), Word(last));
+}
 
 // Swaps first..lastOfFirst pairwise with the equally long block from secondFirst on,
 // ascending; the blocks need not be adjacent. lastOfFirst < first is empty (never pass

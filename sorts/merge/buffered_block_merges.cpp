@@ -27,11 +27,6 @@ int Search(int lo, int hi, std::int32_t key, Bound mode) {
 // (p may then lie outside the set).
 int SearchFor(int lo, int hi, int p, Bound mode) { return lo < hi ? Search(lo, hi, KeyAt(p), mode) : hi; }
 
-// BlockSwap of first..mid-1 with mid..last on int positions; an empty block does nothing.
-void Rotate(int first, int mid, int last) {
-  if (mid <= first || last < mid) return;
-  BlockSwap(Word(first), Word(mid), Word(last));
-}
 
 // SwapEqualBlocks on int positions; last < first exchanges nothing.
 void SwapBlocks(int first, int last, int second) {
@@ -87,10 +82,10 @@ int SelectBlock(int a, int b, int bl, int ph) {
 void BringBlock(int u, int w, int c, int f, int bl, int ph) {
   if (c == f - ph) {
     SwapBlocks(w, w + ph - 1, c);
-    Rotate(u, w, u + bl - 1);
+    BlockSwapInt(u, w, u + bl - 1);
   } else {
     SwapBlocks(w, w + bl - 1, c);
-    Rotate(u, w, w + bl - 1);
+    BlockSwapInt(u, w, w + bl - 1);
   }
 }
 
@@ -117,7 +112,7 @@ void RollBlocks(int a, int B, int C, int L, int t1, int t2, int keys) {
       ++t1;
       ++t2;
       const int r = (B - a) / L;
-      Rotate(keys, keys + count % r, keys + r - 1);
+      BlockSwapInt(keys, keys + count % r, keys + r - 1);
       count = 0;
       SwapElementsAlways(Word(keys), Word(keys + (minA - a) / L), kDraw);
       a += L;
@@ -145,7 +140,7 @@ int LocalMerges(int a, int b, int bufPos, int count, int L, int t1, int t2) {
         SwapBlocks(bufPos + g, bufPos + L - 1, t - L);
         HwangLinLeft(t - L, t, b, /*stored=*/true, bufPos);
       } else {
-        Rotate(m - L, m, t - 1);
+        BlockSwapInt(m - L, m, t - 1);
         MergeRuns(t - L, t, b, bufPos);
       }
       b = t - L;
@@ -175,11 +170,11 @@ int CollectDistinct(int first, int last, int count) {
   while (!Aborted() && s - d < count && s < last) {
     int b = s + 1;
     while (b < last && !NotEqual(Word(b), Word(s))) ++b;  // the copies of the element at s
-    Rotate(d, s + 1, b - 1);
+    BlockSwapInt(d, s + 1, b - 1);
     d = b - (s - d + 1);
     s = b;
   }
-  if (first < d && d < s) Rotate(first, d, s - 1);
+  if (first < d && d < s) BlockSwapInt(first, d, s - 1);
   return s - d;
 }
 
@@ -207,7 +202,7 @@ void BlockwiseRotateMerge(int first, int middle, int last, int buffer, int blen)
   int b = first + (shortBlock == 0 ? blen : shortBlock) - 1;  // the first block's last
   do {
     const int o = SearchFor(middle, last, b, Bound::Lower);
-    Rotate(b, middle, o - 1);
+    BlockSwapInt(b, middle, o - 1);
     const int m = o + b - middle;  // where the element from b is final
     MergeRuns(first, b, m, buffer);
     if (Aborted()) return;
@@ -224,7 +219,7 @@ void BufferedBlockMerge(int first, int middle, int last) {
   // The buffer's last element and the rest of the left run go behind the right
   // elements smaller than it; it is final at r.
   const int o = Search(middle, last, KeyAt(first + bl - 1), Bound::Lower);
-  Rotate(first + bl - 1, middle, o - 1);
+  BlockSwapInt(first + bl - 1, middle, o - 1);
   const int r = first + bl - 1 + o - middle;
   int u = r + 1;  // the current left block u..e-1
   int f = o;      // the right elements not merged yet: f..last-1
@@ -234,7 +229,7 @@ void BufferedBlockMerge(int first, int middle, int last) {
     const int x = f - e;  // left elements behind the current block
     const int v = SearchFor(f, last, e - 1, Bound::Lower);
     if (v - f >= x) {
-      Rotate(e - 1, f, v - 1);
+      BlockSwapInt(e - 1, f, v - 1);
     } else {
       ShiftThroughHole(e, e + v - f, f);
       ph = SplitHead(ph, v - f, bl);
@@ -280,11 +275,11 @@ void StableBufferedBlockMerge(int first, int middle, int last) {
     const int x = f - e;
     const int v = SearchFor(f, last, e - 1, Bound::Lower);
     if (v - f >= x) {
-      Rotate(e - 1, f, v - 1);
+      BlockSwapInt(e - 1, f, v - 1);
     } else {
       ShiftThroughHole(e, e + v - f, f);
       const int turn = ((ph + v - f - 1) / bl) % nt;  // the tags follow the blocks
-      Rotate(z - nt, z - nt + turn, z - 1);
+      BlockSwapInt(z - nt, z - nt + turn, z - 1);
       ph = SplitHead(ph, v - f, bl);
     }
     MergeRuns(u, e - 1, v - x - 1, buffer);
@@ -329,14 +324,14 @@ void WikiBlockMerge(int first, int middle, int last) {
   // The second row's last element, the key block and the elements before a0 go behind
   // the merged elements smaller than that element.
   const int d = SearchFor(a0, b, e2 - 1, Bound::Lower);
-  Rotate(e2 - 1, a0, d - 1);
+  BlockSwapInt(e2 - 1, a0, d - 1);
   const int s = e2 + d - a0;  // the key block now
   if (bufPos != kInPlace) bufPos = s;
   if (Aborted()) return;
   MergeRuns(s + k, d, b, bufPos);
   if (Aborted()) return;
   const int d2 = SearchFor(s - 1 - (d - a0), s - 1, p - 1, Bound::Lower);
-  Rotate(p - 1, e2 - 1, d2 - 1);
+  BlockSwapInt(p - 1, e2 - 1, d2 - 1);
   if (Aborted()) return;
   BlockwiseRotateMerge(first, p - 1, p + d2 - e2, bufPos, bl);
   if (Aborted()) return;

@@ -73,7 +73,7 @@ void CutRotateMerge(int first, int middle, int last) {
         c2 = middle + len22;
         c1 = UpperBoundPos(first, middle, c2);
       }
-      if (c1 < middle && middle < c2) BlockSwap(Word(c1), Word(middle), Word(c2 - 1));
+      BlockSwapInt(c1, middle, c2 - 1);
       const int nm = c1 + len22;
       if (nm < c2 && c2 < last) stack.Push3(Word(nm), Word(c2), Word(last));
       if (first < c1 && c1 < nm) {

@@ -10,35 +10,14 @@
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
 #include "sorts/merge/block_swap.h"
+#include "sorts/merge/merge_frames.h"
 #include "sorts/merge/simple_merge.h"
 
 namespace ord {
 
 namespace {
 
-// The frames of one merge: three positions, a bottom frame of zeros that ends it.
-class Frames {
- public:
-  Frames() : stack_(3) {}
-  void Push(int a, int b, int c) { stack_.Push3(Word(a), Word(b), Word(c)); }
-  // The next frame into a, b, c; false when the bottom frame came off (all done).
-  bool Pop(int& a, int& b, int& c) {
-    Word x = 0, y = 0, z = 0;
-    stack_.Pop3(x, y, z);
-    a = x;
-    b = y;
-    c = z;
-    return !stack_.IsEmpty();
-  }
 
- private:
-  TStackemulator stack_;
-};
-
-// Exchanges first..mid-1 with mid..last; nothing when either block is empty.
-void Rotate(int first, int mid, int last) {
-  if (first < mid && mid <= last) BlockSwap(Word(first), Word(mid), Word(last));
-}
 
 std::int32_t KeyAt(int p) { return Elements[std::size_t(p)].Key; }
 
@@ -128,14 +107,14 @@ void ClosestPair(int lo, int mid, int hi, int& p, int& q) {
 }  // namespace
 
 void MedianInsertMerge(int lo, int mid, int hi) {
-  Frames frames;
+  MergeFrames frames;
   for (;;) {
     const int d = (lo + mid) / 2;
     int i = mid;
     while (i < hi && Less(Word(i + 1), Word(d))) ++i;
     // The upper half of the left run, median first, goes behind the right elements
     // smaller than the median; the median is then final at d + i - mid.
-    Rotate(d, mid + 1, i);
+    BlockSwapInt(d, mid + 1, i);
     if (Aborted()) return;
     const int median = d + i - mid;
     // Parts whose right run is empty are sorted already and need no frame.
@@ -150,7 +129,7 @@ void MedianInsertMerge(int lo, int mid, int hi) {
 }
 
 void HalvingRotateMerge(int first, int middle, int last) {
-  Frames frames;
+  MergeFrames frames;
   for (;;) {
     if (Aborted()) return;
     if (middle - first == 1 && last == middle) {
@@ -173,7 +152,7 @@ void HalvingRotateMerge(int first, int middle, int last) {
       b = middle + h;
       f = h + g;
     }
-    if (g < middle) Rotate(g, middle, b - 1);
+    if (g < middle) BlockSwapInt(g, middle, b - 1);
     if (Aborted()) return;
     if (f < b && last >= b) frames.Push(f, b, last);
     if (g < f) {
@@ -186,7 +165,7 @@ void HalvingRotateMerge(int first, int middle, int last) {
 }
 
 void ClosestPairMerge(int lo, int mid, int hi) {
-  Frames frames;
+  MergeFrames frames;
   for (;;) {
     const int c1 = (lo + mid + 1) / 2;
     const int c2 = (mid + 1 + hi) / 2;

@@ -10,6 +10,7 @@
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
 #include "sorts/merge/block_swap.h"
+#include "sorts/merge/merge_frames.h"
 #include "sorts/merge/bound_search.h"
 #include "sorts/merge/simple_merge.h"
 
@@ -17,31 +18,7 @@ namespace ord {
 
 namespace {
 
-// Exchanges the adjacent blocks first..mid-1 and mid..last (inclusive last); nothing
-// when either is empty, so no end is ever passed as a wrapped Word.
-void Rotate(int first, int mid, int last) {
-  if (first < mid && mid <= last) BlockSwap(Word(first), Word(mid), Word(last));
-}
 
-// The frames of one merge: three values in the merge's own form, a bottom frame of
-// zeros that ends it.
-class Frames {
- public:
-  Frames() : stack_(3) {}
-  void Push(int a, int b, int c) { stack_.Push3(Word(a), Word(b), Word(c)); }
-  // The next frame into a, b, c; false when the bottom frame came off (all done).
-  bool Pop(int& a, int& b, int& c) {
-    Word x = 0, y = 0, z = 0;
-    stack_.Pop3(x, y, z);
-    a = x;
-    b = y;
-    c = z;
-    return !stack_.IsEmpty();
-  }
-
- private:
-  TStackemulator stack_;
-};
 
 std::int32_t KeyAt(int p) { return Elements[std::size_t(p)].Key; }
 
@@ -75,13 +52,13 @@ int DuelSearch(int lo, int mid, int right) {
 }
 
 void SymMerge(int first, int middle, int last) {
-  Frames frames;
+  MergeFrames frames;
   for (;;) {
     const int m = (first + last) / 2;
     const int start = m < middle ? SymSearch(m + middle - last, m, m, middle)
                                  : SymSearch(first, middle, m, middle);
     const int end = m + middle - start;
-    Rotate(start, middle, end - 1);
+    BlockSwapInt(start, middle, end - 1);
     if (m < end && end < last) frames.Push(m, end, last);
     if (first < start) {
       // (first, start, m); with start = m its right run is empty and it only halves.
@@ -95,7 +72,7 @@ void SymMerge(int first, int middle, int last) {
 }
 
 void BisectionMerge(int first, int middle, int last) {
-  Frames frames;
+  MergeFrames frames;
   for (;;) {
     int lo = first, hi = middle;  // left window lo..hi-1
     int b = middle, h2 = last;    // right window b..h2-1
@@ -112,7 +89,7 @@ void BisectionMerge(int first, int middle, int last) {
       }
     }
     // The left elements hi..middle-1 change places with the right ones middle..b-1.
-    Rotate(hi, middle, b - 1);
+    BlockSwapInt(hi, middle, b - 1);
     const int leftLast = hi + h2 - middle;
     if (first < hi && hi < leftLast) frames.Push(first, hi, leftLast);
     const int f2 = lo + b - middle;
@@ -127,7 +104,7 @@ void BisectionMerge(int first, int middle, int last) {
 }
 
 void SplitRotateMerge(int first, int middle, int last) {
-  Frames frames;
+  MergeFrames frames;
   for (;;) {
     int leftMiddle = 0;
     int e = 0;
@@ -135,7 +112,7 @@ void SplitRotateMerge(int first, int middle, int last) {
       // The median of the right run, placed after the left elements not above it.
       const int g = middle + (last - middle - 1) / 2;
       const int s = BoundSearch(Word(first), Word(middle), KeyAt(g), Bound::Upper);
-      Rotate(s, middle, g);
+      BlockSwapInt(s, middle, g);
       e = g + s - middle;
       if (e + 1 < g + 1 && g + 1 < last) frames.Push(e + 1, g + 1, last);
       leftMiddle = s;
@@ -143,7 +120,7 @@ void SplitRotateMerge(int first, int middle, int last) {
       // The median of the left run, placed before the right elements not below it.
       const int c = first + (middle - first - 1) / 2;
       const int s = BoundSearch(Word(middle), Word(last), KeyAt(c), Bound::Lower);
-      Rotate(c, middle, s - 1);
+      BlockSwapInt(c, middle, s - 1);
       e = c + s - middle;
       if (e + 1 < s && s < last) frames.Push(e + 1, s, last);
       leftMiddle = c;
@@ -159,7 +136,7 @@ void SplitRotateMerge(int first, int middle, int last) {
 }
 
 void DuelMerge(int lo, int mid, int hi) {
-  Frames frames;
+  MergeFrames frames;
   for (;;) {
     bool split = false;
     if (!LessEqualStable(Word(mid), Word(mid + 1))) {
@@ -189,7 +166,7 @@ void MannilaUkkonenMerge(int lo, int mid, int hi) {
     while (i < hi && Greater(Word(g), Word(i + 1))) ++i;
     // The rest of the left run moves behind the right elements j+1..i, which are
     // smaller than the block's last element.
-    Rotate(g + 1, j + 1, i);
+    BlockSwapInt(g + 1, j + 1, i);
     if (Aborted()) return;
     SimpleMerge(lo, g, i + g - j);
     lo = i + g + 1 - j;
@@ -203,7 +180,7 @@ void SimplifiedMannilaUkkonenMerge(int lo, int mid, int hi) {
   while (!Aborted() && lo <= mid) {
     int i = j;
     while (i < hi && Greater(Word(lo), Word(i + 1))) ++i;
-    Rotate(lo, j + 1, i);
+    BlockSwapInt(lo, j + 1, i);
     if (Aborted()) return;
     ++lo;
     mid += i - j;
