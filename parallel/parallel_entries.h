@@ -1,0 +1,10 @@
+#pragma once
+// The entry functions of the parallel sorts, each on Elements[0 .. ColumnCount-1].
+// The entries whose last worker makes the report return once their workers run; the
+// others return when every worker has ended.
+
+namespace ord {
+
+void QuicksortParallel();  // 183
+
+}  // namespace ord

@@ -1,0 +1,29 @@
+#include "parallel/parallel_sorts.h"
+
+#include <algorithm>
+#include <array>
+
+#include "parallel/pair_sorts.h"
+#include "parallel/parallel_entries.h"
+
+namespace ord {
+
+namespace {
+
+constexpr std::array kEntries = {
+    EntryRunner{72, InsertionSortParallel},
+    EntryRunner{165, OddEvenTranspositionParallel},
+    EntryRunner{168, PancakeSortParallel},
+    EntryRunner{183, QuicksortParallel},
+};
+
+}  // namespace
+
+std::span<const EntryRunner> ParallelSortEntries() { return kEntries; }
+
+bool IsParallelEntry(int index) {
+  return std::any_of(kEntries.begin(), kEntries.end(),
+                     [index](const EntryRunner& e) { return e.Index == index; });
+}
+
+}  // namespace ord
