@@ -5,6 +5,8 @@
 
 namespace ord {
 
-void QuicksortParallel();  // 183
+void QuicksortParallel();                // 183
+void NaturalMergesortParallel();         // 161
+void NaturalMergesortWithStartThread();  // 162
 
 }  // namespace ord

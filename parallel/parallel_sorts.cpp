@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::array kEntries = {
     EntryRunner{72, InsertionSortParallel},
+    EntryRunner{161, NaturalMergesortParallel},
+    EntryRunner{162, NaturalMergesortWithStartThread},
     EntryRunner{165, OddEvenTranspositionParallel},
     EntryRunner{168, PancakeSortParallel},
     EntryRunner{183, QuicksortParallel},

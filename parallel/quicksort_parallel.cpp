@@ -28,23 +28,38 @@ class quicksort_parallel : public TreeWorker {
  protected:
   void Execute() override {
     TakeSlot();
-    {
-      const AtScopeEnd end([this] { End(); });
-      // Parts for which no child could be had stay with this worker.
-      std::vector<std::pair<Word, Word>> own{{Lo, Hi}};
-      while (!own.empty() && !Aborted()) {
-        const auto [lo, hi] = own.back();
-        own.pop_back();
-        int i = 0, j = 0;
-        Partition(lo, hi, i, j);
-        if (Aborted()) break;
-        HandOn(lo, j, own);
-        HandOn(i, hi, own);
-      }
-    }
+    const AtScopeEnd end([this] { End(); });
+    SortHere(Lo, Hi);
   }
 
  private:
+  using Range = std::pair<Word, Word>;
+
+  // Partitions lo..hi and hands each part of three or more to a child; a part for which
+  // no child was to be had stays with this worker.
+  void SortHere(Word lo, Word hi) {
+    std::vector<Range> own{{lo, hi}};
+    while (!own.empty() && !Aborted()) {
+      const auto [a, b] = own.back();
+      own.pop_back();
+      int i = 0, j = 0;
+      Partition(a, b, i, j);
+      if (Aborted()) return;
+      const bool kept = HandOn(a, j, own);
+      // When the scans stop on one unexamined middle element (j = i), both parts hold
+      // it: the left part is sorted before the right one starts, as in the sequential
+      // quicksort; otherwise two workers would work on that element at once.
+      if (j >= i) {
+        if (kept) {
+          own.pop_back();
+          SortHere(a, Word(j));
+        }
+        AwaitChildren();
+      }
+      HandOn(i, b, own);
+    }
+  }
+
   // Step 4 of the range quicksort with the pair exchange synchronized: the reference is
   // whatever stands at hi (it may move in the first exchange).
   static void Partition(Word lo, Word hi, int& i, int& j) {
@@ -62,14 +77,18 @@ class quicksort_parallel : public TreeWorker {
     }
   }
 
-  void HandOn(int lo, int hi, std::vector<std::pair<Word, Word>>& own) {
+  // True when the part was kept in own (no child could be started for it).
+  bool HandOn(int lo, int hi, std::vector<Range>& own) {
     const int size = hi - lo + 1;
     if (size == 2) {
       SettlePair(Word(lo), Word(hi));
     } else if (size >= 3) {
-      if (!StartChild(Word(lo), 0, Word(hi), true, [] { return std::make_unique<quicksort_parallel>(); }))
+      if (!StartChild(Word(lo), 0, Word(hi), true, [] { return std::make_unique<quicksort_parallel>(); })) {
         own.emplace_back(Word(lo), Word(hi));
+        return true;
+      }
     }
+    return false;
   }
 
   void End() {
