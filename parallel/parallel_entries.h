@@ -8,5 +8,8 @@ namespace ord {
 void QuicksortParallel();                // 183
 void NaturalMergesortParallel();         // 161
 void NaturalMergesortWithStartThread();  // 162
+void CombSortParallel();                 // 46
+void ShellsortParallel();                // 227
+void ShellsortWithStartThread();         // 228
 
 }  // namespace ord

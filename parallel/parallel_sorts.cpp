@@ -11,12 +11,15 @@ namespace ord {
 namespace {
 
 constexpr std::array kEntries = {
+    EntryRunner{46, CombSortParallel},
     EntryRunner{72, InsertionSortParallel},
     EntryRunner{161, NaturalMergesortParallel},
     EntryRunner{162, NaturalMergesortWithStartThread},
     EntryRunner{165, OddEvenTranspositionParallel},
     EntryRunner{168, PancakeSortParallel},
     EntryRunner{183, QuicksortParallel},
+    EntryRunner{227, ShellsortParallel},
+    EntryRunner{228, ShellsortWithStartThread},
 };
 
 }  // namespace
