@@ -11,5 +11,8 @@ void NaturalMergesortWithStartThread();  // 162
 void CombSortParallel();                 // 46
 void ShellsortParallel();                // 227
 void ShellsortWithStartThread();         // 228
+void RadixSortMsdIterativeParallel();         // 198, 199
+void RadixSortMsdIterativeWithStartThread();  // 200, 201
+void RadixSortMsdRecursiveParallel();         // 204, 205
 
 }  // namespace ord

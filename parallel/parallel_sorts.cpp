@@ -18,6 +18,12 @@ constexpr std::array kEntries = {
     EntryRunner{165, OddEvenTranspositionParallel},
     EntryRunner{168, PancakeSortParallel},
     EntryRunner{183, QuicksortParallel},
+    EntryRunner{198, RadixSortMsdIterativeParallel},
+    EntryRunner{199, RadixSortMsdIterativeParallel},
+    EntryRunner{200, RadixSortMsdIterativeWithStartThread},
+    EntryRunner{201, RadixSortMsdIterativeWithStartThread},
+    EntryRunner{204, RadixSortMsdRecursiveParallel},
+    EntryRunner{205, RadixSortMsdRecursiveParallel},
     EntryRunner{227, ShellsortParallel},
     EntryRunner{228, ShellsortWithStartThread},
 };
