@@ -14,5 +14,7 @@ void ShellsortWithStartThread();         // 228
 void RadixSortMsdIterativeParallel();         // 198, 199
 void RadixSortMsdIterativeWithStartThread();  // 200, 201
 void RadixSortMsdRecursiveParallel();         // 204, 205
+void ShakerSortParallel();                    // 213
+void ShakerSortWithStartThread();             // 214
 
 }  // namespace ord
