@@ -136,9 +136,10 @@ TEST_F(ParallelSortsTest, EveryEntrySortsInBothModesWithAndWithoutLimitAndGivesT
       const Figures first = Run(e.Index, keys, 1, 0);
       for (const auto& [mode, limit] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 3}}) {
         const Figures again = Run(e.Index, keys, mode, limit);
-        if (FiguresFixedByDivision(e.Index)) EXPECT_EQ(again, first)
-            << "entry " << e.Index << " on " << keys.size() << " elements, Modus " << mode
-            << ", limit " << limit;
+        if (FiguresFixedByDivision(e.Index)) {
+          EXPECT_EQ(again, first) << "entry " << e.Index << " on " << keys.size()
+                                  << " elements, Modus " << mode << ", limit " << limit;
+        }
       }
     }
   }
@@ -158,6 +159,31 @@ TEST_F(ParallelSortsTest, AnAbortAnywhereEndsEveryThreadAndLeavesAPermutation) {
       Run(e.Index, keys, 1 + sample % 2, sample % 3, at);
       EXPECT_TRUE(LastRunOutcome.Aborted) << "entry " << e.Index << " at " << at;
     }
+  }
+}
+
+TEST_F(ParallelSortsTest, WorkersHighlightingTheirComparisonsLeaveTheImageOfTheSortedSet) {
+  SetStartSetRebuildHook(nullptr);  // the sorted set stays on screen after the report
+  for (const EntryRunner& e : ParallelSortEntries()) {
+    SCOPED_TRACE("entry " + std::to_string(e.Index));
+    const int n = PairPerThread(e.Index) ? 20 : 64;
+    const std::vector<int> keys = RandomKeys(n, n, 4);  // a square set: rows = columns
+    SetKeys(keys);
+    host.KeepPixels(true);
+    const int rows = RowCount();
+    Ctl.CheckBox15.SetChecked(true);  // "Vergleiche einfärben": workers draw
+    Run(e.Index, keys, 2, 0);
+    {
+      for (int x = 0; x < int(keys.size()); ++x) {
+        const int top = rows - Elements[x].Key;
+        EXPECT_EQ(host.PixelBgr(x, rows - 1), Elements[x].Color) << "column " << x;
+        EXPECT_EQ(host.PixelBgr(x, top), Elements[x].Color) << "column " << x;
+        if (top > 0) {
+          EXPECT_NE(host.PixelBgr(x, top - 1), Elements[x].Color) << "column " << x;
+        }
+      }
+    }
+    host.KeepPixels(false);
   }
 }
 
