@@ -6,6 +6,7 @@
 namespace ord {
 
 void QuicksortParallel();                // 183
+void CircleSortParallel();               // 44
 void NaturalMergesortParallel();         // 161
 void NaturalMergesortWithStartThread();  // 162
 void CombSortParallel();                 // 46

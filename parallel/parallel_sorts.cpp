@@ -11,6 +11,7 @@ namespace ord {
 namespace {
 
 constexpr std::array kEntries = {
+    EntryRunner{44, CircleSortParallel},
     EntryRunner{46, CombSortParallel},
     EntryRunner{72, InsertionSortParallel},
     EntryRunner{161, NaturalMergesortParallel},
