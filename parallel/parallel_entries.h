@@ -7,6 +7,7 @@ namespace ord {
 
 void QuicksortParallel();                // 183
 void CircleSortParallel();               // 44
+void SelectionSortParallel();            // 211
 void NaturalMergesortParallel();         // 161
 void NaturalMergesortWithStartThread();  // 162
 void CombSortParallel();                 // 46

@@ -25,6 +25,7 @@ constexpr std::array kEntries = {
     EntryRunner{201, RadixSortMsdIterativeWithStartThread},
     EntryRunner{204, RadixSortMsdRecursiveParallel},
     EntryRunner{205, RadixSortMsdRecursiveParallel},
+    EntryRunner{211, SelectionSortParallel},
     EntryRunner{213, ShakerSortParallel},
     EntryRunner{214, ShakerSortWithStartThread},
     EntryRunner{227, ShellsortParallel},

@@ -122,7 +122,7 @@ class ParallelSortsTest : public EngineTest {
 std::vector<int> Duplicates(int n, unsigned seed) { return RandomKeys(n, 5, seed); }
 
 // Entries that start one thread per pair: quadratic thread counts, small sets only.
-bool PairPerThread(int entry) { return entry == 72 || entry == 165 || entry == 168; }
+bool PairPerThread(int entry) { return entry == 72 || entry == 165 || entry == 168 || entry == 211; }
 // The shaker's two workers of a step share one element: who takes it first can change
 // the figures (never the result).
 bool FiguresFixedByDivision(int entry) { return entry != 213 && entry != 214; }
@@ -192,6 +192,13 @@ TEST_F(ParallelSortsTest, TheQuicksortTreeOnTwoElementsStartsOnlyTheRoot) {
   EXPECT_EQ(LastRunOutcome.Threads, 1u);
   Run(183, {1, 2, 3}, 1, 0);
   EXPECT_EQ(LastRunOutcome.Threads, 1u);  // parts of two are settled by the root
+}
+
+TEST_F(ParallelSortsTest, TheMinimumSearchSeesAHalfOfOneElement) {
+  // 0..2 splits into the leaf 0..1 and the lone position 2, which holds the minimum.
+  Run(211, {2, 3, 1}, 1, 0);
+  EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(LastRunOutcome.Threads, 3u);  // root and leaf for p = 0, the leaf for p = 1
 }
 
 TEST_F(ParallelSortsTest, PancakeFlipsReversePairsThatAreAlreadyInOrder) {
