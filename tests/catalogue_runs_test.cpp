@@ -27,6 +27,15 @@ constexpr int kDefaultRandomSize = 300;
 const std::map<int, int> kSetSizeLimit = {{27, 8}, {29, 8}, {31, 8}, {32, 8}};
 constexpr int kAbortSamples = 3;
 
+// The entries that need 2^k columns (flag 2) get every start set cut to the largest
+// power of two within its size: the run driver would otherwise round the column count
+// and rebuild a start set of its own in place of the keys laid here.
+std::size_t PowerOfTwoWithin(std::size_t size) {
+  std::size_t p = 1;
+  while (2 * p <= size) p *= 2;
+  return p;
+}
+
 struct StartSetCase {
   const char* name;
   std::vector<int> keys;
@@ -112,6 +121,7 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
     const auto limit = kSetSizeLimit.find(entry);
     for (StartSetCase c : StartSets(size == kRandomSetSize.end() ? kDefaultRandomSize : size->second)) {
       if (limit != kSetSizeLimit.end() && int(c.keys.size()) > limit->second) c.keys.resize(limit->second);
+      if (NeedsPowerOfTwo(entry)) c.keys.resize(PowerOfTwoWithin(c.keys.size()));
       SCOPED_TRACE("entry " + std::to_string(entry) + " on " + c.name);
       SetKeys(c.keys);
       const std::vector<TSortElement> start = CurrentSet();

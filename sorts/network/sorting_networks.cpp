@@ -1,8 +1,28 @@
+// The network family's table of {catalogue index, function}.
+
 #include "sorts/network/sorting_networks.h"
 
 namespace ord {
 
-// The family's table of {catalogue index, function}; entries join it as they are built.
-std::span<const EntryRunner> SortingNetworkEntries() { return {}; }
+namespace {
+constexpr EntryRunner kEntries[] = {
+    {5, BitonicSortSimpleMerge},
+    {6, BitonicNaturalMergesort},
+    {8, BitonicSortIterativeHalfCleaner},
+    {10, BitonicSortIterativeRecursiveMerge},
+    {11, BitonicSortIterativeInverseMerge},
+    {12, BitonicSortIterativeRandomMerge},
+    {14, BitonicSortRecursiveHalfCleaner},
+    {16, BitonicSortRecursiveRecursiveMerge},
+    {17, BitonicSortRecursiveInverseMerge},
+    {18, BitonicSortRecursiveRandomMerge},
+    {20, BitonicSortSlotTree},
+    {118, OddEvenMergeSortEntry},
+    {215, Shearsort1},
+    {218, Shearsort2},
+};
+}  // namespace
+
+std::span<const EntryRunner> SortingNetworkEntries() { return kEntries; }
 
 }  // namespace ord

@@ -1,8 +1,22 @@
+// The partition family's table of {catalogue index, function}.
+
 #include "sorts/partition/partition_sorts.h"
 
 namespace ord {
 
-// The family's table of {catalogue index, function}; entries join it as they are built.
-std::span<const EntryRunner> PartitionSortEntries() { return {}; }
+namespace {
+constexpr EntryRunner kEntries[] = {
+    {169, Partitsort},
+    {177, ProportionExtendSort},
+    {242, SplitsortLeftFirst},
+    {243, SplitsortRightFirst},
+    {244, SplitsortSmallerFirst},
+    {246, SplitsortInPlace},
+    {250, SymmetryPartitionSort},
+    {256, VrfSort},
+};
+}  // namespace
+
+std::span<const EntryRunner> PartitionSortEntries() { return kEntries; }
 
 }  // namespace ord

@@ -1,0 +1,125 @@
+// The split sorts: out of place through two buffers (242, 243, 244) and in place with
+// block exchanges (246). Both split at the last element of the range and keep equal
+// keys in start order.
+
+#include "engine/primitives.h"
+#include "engine/run_state.h"
+#include "engine/stack_emulator.h"
+#include "sorts/merge/block_swap.h"
+#include "sorts/partition/partition_passes.h"
+#include "sorts/partition/partition_sorts.h"
+
+namespace ord {
+
+namespace {
+
+// Writes count records of buffer from index 0 on to Elements from position `at` on.
+void WriteBack(int at, const std::vector<TSortElement>& buffer, int count) {
+  for (int q = 0; q < count; ++q) WriteElement(Word(at + q), buffer[std::size_t(q)]);
+}
+
+// A deferred part: two elements are settled at once, a longer one waits on the stack.
+void DeferPart(TStackemulator& stack, int lo, int hi) {
+  if (hi - lo + 1 == 2)
+    CompareExchange(Word(lo), Word(hi), kAscending, kInteractive);
+  else if (hi - lo + 1 > 2)
+    stack.Push2(Word(lo), Word(hi));
+}
+
+}  // namespace
+
+void SplitsortExSitu(Word lo, Word hi, SplitsortOrder order) {
+  TStackemulator stack(2);  // bottom frame (0, 0)
+  int l = lo;
+  int h = hi;
+  for (;;) {
+    if (l >= h) {
+      Word pl, ph;
+      stack.Pop2(pl, ph);
+      l = pl;
+      h = ph;
+      if (stack.IsEmpty(true) || Aborted()) return;
+      continue;
+    }
+    // Elements not above the pivot (the last one) go to AuxElements, in order; the
+    // pivot, read last, joins them whatever a comparison of it with itself says.
+    const int length = h - l + 1;
+    int k = 0;
+    int greater = 0;
+    for (int i = l; i <= h; ++i) {
+      const bool notAbove = LessEqualStable(Word(i), Word(h)) || i == h;
+      TSortElement record;
+      ReadElement(Word(i), record);
+      if (notAbove)
+        AuxElements[std::size_t(k++)] = record;
+      else
+        AuxElements2[std::size_t(greater++)] = record;
+    }
+    if (k == length) {
+      k = length - 1;  // the pivot is the maximum and already last
+    } else {
+      if (Aborted()) return;  // nothing written yet: the range is still whole
+      // Once begun, the write-back is finished even on an abort.
+      WriteBack(l, AuxElements, k);
+      WriteBack(l + k, AuxElements2, greater);
+    }
+    const int leftHi = l + k - 1;
+    const int rightLo = l + k;
+    bool continueLeft = order == SplitsortOrder::LeftFirst;
+    if (order == SplitsortOrder::SmallerFirst) continueLeft = k <= h - l - k + 1;
+    if (continueLeft) {
+      DeferPart(stack, rightLo, h);
+      h = leftHi;
+    } else {
+      DeferPart(stack, l, leftHi);
+      l = rightLo;
+    }
+    if (Aborted()) return;
+  }
+}
+
+void SplitsortInSitu(Word lo, Word hi) {
+  TStackemulator stack(2);  // bottom frame (0, 0)
+  int l = lo;
+  int h = hi;
+  do {
+    // Runs of greater elements [n, b-1] and of not-greater ones [b, s-1] trade places
+    // until the scan reaches the pivot at h; a scan that meets the pivot right after
+    // a greater run brings the pivot forward.
+    int n = l;
+    int s;
+    do {
+      int b = n;
+      while (!Aborted() && Greater(Word(b), Word(h)) && b < h) ++b;
+      s = b;
+      while (!Aborted() && LessEqualStable(Word(s), Word(h)) && s < h) ++s;
+      if (b != 0) {
+        if (b < s)
+          BlockSwap(Word(n), Word(b), Word(s - 1));
+        else
+          BlockSwap(Word(n), Word(b), Word(s));
+      }
+      n += s - b;
+    } while (!Aborted() && s < h);
+    if (n < h) stack.Push2(Word(n), Word(h));
+    int m = n <= 1 ? 0 : n - 1;
+    if (m > h - 1) m = h - 1;
+    if (m > l) {
+      h = m;
+    } else {
+      Word pl, ph;
+      stack.Pop2(pl, ph);
+      l = pl;
+      h = ph;
+    }
+  } while (!Aborted() && !stack.IsEmpty(true));
+}
+
+void SplitsortLeftFirst() { SplitsortExSitu(0, Word(ColumnCount() - 1), SplitsortOrder::LeftFirst); }
+void SplitsortRightFirst() { SplitsortExSitu(0, Word(ColumnCount() - 1), SplitsortOrder::RightFirst); }
+void SplitsortSmallerFirst() {
+  SplitsortExSitu(0, Word(ColumnCount() - 1), SplitsortOrder::SmallerFirst);
+}
+void SplitsortInPlace() { SplitsortInSitu(0, Word(ColumnCount() - 1)); }
+
+}  // namespace ord
