@@ -69,7 +69,13 @@ void vuot_Thread::Execute() {
   if (!CompareBeforeSwap) {
     SynchronizedSwap(a, b, LockUse::Always, /*afterComparison=*/false);
   } else if (LessEqualStable(a, b) != ascending) {
-    SynchronizedSwap(a, b, LockUse::Always);
+    // With "option. tauschen" an exchange happens only when it puts a after b, which a
+    // descending pair never asks for: that pair is handed over mirrored.
+    if (ascending) {
+      SynchronizedSwap(a, b, LockUse::Always);
+    } else {
+      SynchronizedSwap(b, a, LockUse::Always);
+    }
   }
 }
 

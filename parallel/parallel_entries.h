@@ -8,6 +8,8 @@ namespace ord {
 void QuicksortParallel();                // 183
 void CircleSortParallel();               // 44
 void SelectionSortParallel();            // 211
+void BitonicSortIterativeParallel();     // 9
+void BitonicSortRecursiveParallel();     // 15
 void NaturalMergesortParallel();         // 161
 void NaturalMergesortWithStartThread();  // 162
 void CombSortParallel();                 // 46

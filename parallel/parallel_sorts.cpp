@@ -11,6 +11,8 @@ namespace ord {
 namespace {
 
 constexpr std::array kEntries = {
+    EntryRunner{9, BitonicSortIterativeParallel},
+    EntryRunner{15, BitonicSortRecursiveParallel},
     EntryRunner{44, CircleSortParallel},
     EntryRunner{46, CombSortParallel},
     EntryRunner{72, InsertionSortParallel},

@@ -3,6 +3,7 @@
 // that leave a permutation. Every run stands under a watchdog: a deadlock fails loudly.
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -85,7 +86,9 @@ class ParallelSortsTest : public EngineTest {
 
   // One run through the driver in the given mode and thread limit, aborted at call
   // abortAt (0: never). Checks what every run must give; returns its figures.
-  Figures Run(int entry, const std::vector<int>& keys, int mode, int limit, long abortAt = 0) {
+  Figures Run(int entry, std::vector<int> keys, int mode, int limit, long abortAt = 0) {
+    // The networks of 2^k elements get a set the driver need not rebuild.
+    if (NeedsPowerOfTwo(entry)) keys.resize(std::bit_floor(keys.size()));
     const std::string what = "entry " + std::to_string(entry) + ", " + std::to_string(keys.size()) +
                              " elements, Modus " + std::to_string(mode) + ", limit " +
                              std::to_string(limit) + ", abort at " + std::to_string(abortAt);
@@ -199,6 +202,15 @@ TEST_F(ParallelSortsTest, TheMinimumSearchSeesAHalfOfOneElement) {
   Run(211, {2, 3, 1}, 1, 0);
   EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(LastRunOutcome.Threads, 3u);  // root and leaf for p = 0, the leaf for p = 1
+}
+
+TEST_F(ParallelSortsTest, TheBitonicNetworksStartOneWorkerPerComparator) {
+  // 16 elements: 4 merge levels, (16 / 2) * (1 + 2 + 3 + 4) = 80 comparators.
+  for (int entry : {9, 15}) {
+    const Figures f = Run(entry, RandomKeys(16, 9, 5), 1, 0);
+    EXPECT_EQ(f.Comparisons, 80) << entry;
+    EXPECT_EQ(f.Threads, 80u) << entry;
+  }
 }
 
 TEST_F(ParallelSortsTest, PancakeFlipsReversePairsThatAreAlreadyInOrder) {
