@@ -21,8 +21,12 @@ enum class PartitsortMode : Word {
 };
 // CompareExchange(i - half, i) for i = lo + half .. hi with half = (length) div 2, then
 // as the mode says. Returns hi - half for Split, 0 otherwise and on an abort. An empty
-// range (hi < lo) compares nothing. visual: drawn and interactive.
-Word PartitsortPass(Word lo, Word hi, PartitsortMode mode, bool visual);
+// range (hi < lo) compares nothing. visual: drawn and interactive. pairStep, when
+// given, settles each pair instead of CompareExchange (the parallel twins' workers
+// compare and hand the exchange to the main thread).
+using PartitsortPairStep = void (*)(Word i, Word j);
+Word PartitsortPass(Word lo, Word hi, PartitsortMode mode, bool visual,
+                    PartitsortPairStep pairStep = nullptr);
 
 // The order in which the out-of-place split sort takes the two parts of a split.
 enum class SplitsortOrder : Word {
