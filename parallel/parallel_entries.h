@@ -10,6 +10,8 @@ void CircleSortParallel();               // 44
 void SelectionSortParallel();            // 211
 void BitonicSortIterativeParallel();     // 9
 void BitonicSortRecursiveParallel();     // 15
+void PartitsortParallel();               // 170
+void PartitsortWithStartThread();        // 171
 void NaturalMergesortParallel();         // 161
 void NaturalMergesortWithStartThread();  // 162
 void CombSortParallel();                 // 46

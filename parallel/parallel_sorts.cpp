@@ -20,6 +20,8 @@ constexpr std::array kEntries = {
     EntryRunner{162, NaturalMergesortWithStartThread},
     EntryRunner{165, OddEvenTranspositionParallel},
     EntryRunner{168, PancakeSortParallel},
+    EntryRunner{170, PartitsortParallel},
+    EntryRunner{171, PartitsortWithStartThread},
     EntryRunner{183, QuicksortParallel},
     EntryRunner{198, RadixSortMsdIterativeParallel},
     EntryRunner{199, RadixSortMsdIterativeParallel},

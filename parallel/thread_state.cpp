@@ -20,6 +20,7 @@ std::atomic<ThreadId> StartThreadId{kNoThread};
 Word ParamLo = 0, ParamMid = 0, ParamHi = 0;
 bool ParamAscending = true;
 std::atomic<bool> PassSwapped{false};
+std::atomic<Word> ResultWord{0};
 bool CompareBeforeSwap = true;
 
 namespace {

@@ -34,6 +34,8 @@ extern Word ParamLo, ParamMid, ParamHi;
 extern bool ParamAscending;
 // Set by the comb-sort pass workers when they exchange a pair.
 extern std::atomic<bool> PassSwapped;
+// A word a worker hands back to its creator (the Partitsort split, under EngineLock).
+extern std::atomic<Word> ResultWord;
 // The exchanges of entry 168 are made without a comparison.
 extern bool CompareBeforeSwap;
 
