@@ -38,6 +38,15 @@ enum class SplitsortOrder : Word {
 // long): each split puts the elements not above the last one, in order, before the
 // others. Once a write-back has begun an abort still finishes it.
 void SplitsortExSitu(Word lo, Word hi, SplitsortOrder order);
+// One split of the out-of-place split sort on l..h (l < h): the elements not above the
+// last one, in order, then the others are read into lower and upper (each at least
+// h - l + 1 records) and written back from l. Returns the length k of the lower part;
+// when every element is not above the last, nothing is written and k is one less (the
+// last element, the maximum, stays where it is). An abort before the write-back leaves
+// the range untouched; a write-back once begun is finished. write: how a record goes
+// back (null: WriteElement; the parallel twin hands it to the main thread).
+using SplitWrite = void (*)(Word position, const TSortElement& record);
+int SplitsortSplit(int l, int h, TSortElement* lower, TSortElement* upper, SplitWrite write = nullptr);
 // Sorts lo..hi stably in place: the runs of greater and not-greater elements are
 // exchanged with BlockSwap (the chosen "Blocktauschalgorithmus").
 void SplitsortInSitu(Word lo, Word hi);
