@@ -12,6 +12,7 @@ void BitonicSortIterativeParallel();     // 9
 void BitonicSortRecursiveParallel();     // 15
 void PartitsortParallel();               // 170
 void PartitsortWithStartThread();        // 171
+void SplitsortParallel();                // 245
 void NaturalMergesortParallel();         // 161
 void NaturalMergesortWithStartThread();  // 162
 void CombSortParallel();                 // 46

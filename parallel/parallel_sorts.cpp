@@ -34,6 +34,7 @@ constexpr std::array kEntries = {
     EntryRunner{214, ShakerSortWithStartThread},
     EntryRunner{227, ShellsortParallel},
     EntryRunner{228, ShellsortWithStartThread},
+    EntryRunner{245, SplitsortParallel},
 };
 
 }  // namespace
