@@ -13,6 +13,8 @@ void BitonicSortRecursiveParallel();     // 15
 void PartitsortParallel();               // 170
 void PartitsortWithStartThread();        // 171
 void SplitsortParallel();                // 245
+void MergesortBreadthFirstParallel();    // 126
+void MergesortDepthFirstParallel();      // 127
 void NaturalMergesortParallel();         // 161
 void NaturalMergesortWithStartThread();  // 162
 void CombSortParallel();                 // 46

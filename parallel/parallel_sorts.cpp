@@ -16,6 +16,8 @@ constexpr std::array kEntries = {
     EntryRunner{44, CircleSortParallel},
     EntryRunner{46, CombSortParallel},
     EntryRunner{72, InsertionSortParallel},
+    EntryRunner{126, MergesortBreadthFirstParallel},
+    EntryRunner{127, MergesortDepthFirstParallel},
     EntryRunner{161, NaturalMergesortParallel},
     EntryRunner{162, NaturalMergesortWithStartThread},
     EntryRunner{165, OddEvenTranspositionParallel},
