@@ -21,6 +21,7 @@ struct QueuedCall {
 
 std::mutex gQueueMutex;
 std::condition_variable gCallDone;
+std::condition_variable gCallQueued;
 std::deque<QueuedCall*> gQueue;
 std::atomic<bool> gPending{false};
 std::atomic<MainThreadWaker> gWaker{nullptr};
@@ -40,6 +41,7 @@ void RunOnMainThread(const std::function<void()>& call) {
     gQueue.push_back(&entry);
     gPending.store(true, std::memory_order_release);
   }
+  gCallQueued.notify_all();
   if (MainThreadWaker waker = gWaker.load()) waker();
   std::unique_lock<std::mutex> lock(gQueueMutex);
   gCallDone.wait(lock, [&] { return entry.Done; });
@@ -78,6 +80,11 @@ bool DrainMainThreadQueue() {
 }
 
 bool MainThreadCallsPending() { return gPending.load(std::memory_order_acquire); }
+
+void WaitForMainThreadCalls(std::chrono::microseconds timeout) {
+  std::unique_lock<std::mutex> lock(gQueueMutex);
+  gCallQueued.wait_for(lock, timeout, [] { return !gQueue.empty(); });
+}
 
 void SetMainThreadWaker(MainThreadWaker waker) { gWaker.store(waker); }
 

@@ -3,6 +3,7 @@
 // until the main thread has run it. The host runs the queue whenever it processes
 // messages (and, between runs, from its own event loop through the waker).
 
+#include <chrono>
 #include <functional>
 
 namespace ord {
@@ -20,6 +21,10 @@ bool DrainMainThreadQueue();
 
 // Whether calls wait in the queue (any thread).
 bool MainThreadCallsPending();
+
+// The main thread's idle wait: returns as soon as a call is queued, or after timeout.
+// Waiting loops use it instead of a plain sleep, so a worker's call runs at once.
+void WaitForMainThreadCalls(std::chrono::microseconds timeout);
 
 // The host's way to have the queue drained soon when the main thread sits in its own
 // event loop; called from the queuing thread after each queued call. Null: none.
