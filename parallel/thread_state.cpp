@@ -87,6 +87,10 @@ void WaitStep(int step) {
   if (OnMainThread()) {
     CurrentHost().ProcessMessages();
     if (MainThreadCallsPending()) return;
+    if (step >= kYieldingSteps) {
+      WaitForMainThreadCalls(kPollPause);
+      return;
+    }
   }
   if (step < kYieldingSteps) {
     std::this_thread::yield();

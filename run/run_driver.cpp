@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "engine/catalogue.h"
 #include "engine/controls.h"
@@ -69,7 +68,7 @@ void DrawAllColumns() {
 RunStartObserver gRunStartObserver = nullptr;
 
 // The driver's pause between two message pumps while it waits for worker threads.
-constexpr std::chrono::microseconds kWorkerWaitPause{100};
+constexpr std::chrono::microseconds kWorkerWaitPause{250};
 
 }  // namespace
 
@@ -122,7 +121,7 @@ bool Button2Click() {
     // then the test.
     do {
       host.ProcessMessages();
-      if (Running && !MainThreadCallsPending()) std::this_thread::sleep_for(kWorkerWaitPause);
+      if (Running) WaitForMainThreadCalls(kWorkerWaitPause);
     } while (Running);
   } else {
     ShowRunReport();
