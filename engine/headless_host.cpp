@@ -5,6 +5,7 @@
 #include <clocale>
 #include <thread>
 
+#include "engine/main_thread_queue.h"
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/surface.h"
@@ -68,11 +69,15 @@ bool HeadlessHost::ElapseTimer(int id) {
 
 void HeadlessHost::ProcessMessages() {
   if (std::this_thread::get_id() != kMainThread) return;
+  // Calls of worker threads first: a worker waits for them on every exchange.
+  DrainMainThreadQueue();
   ++PumpCalls;
   if (OnProcessMessages) OnProcessMessages();
 }
 
 void HeadlessHost::Brake(int units) {
+  // Workers brake too; the records stay exact.
+  std::lock_guard<std::mutex> lock(brakeMutex_);
   ++BrakeCalls;
   BrakeUnits += units;
 }

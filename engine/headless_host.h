@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,7 @@ class HeadlessHost : public Host {
   ScreenPoint cursor_{400, 300};
   CursorShape shape_ = CursorShape::Normal;
   std::map<int, int> runningTimers_;  // id -> interval
+  std::mutex brakeMutex_;
 };
 
 // The number format of the process's locale (LC_NUMERIC from the environment); a

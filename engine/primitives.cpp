@@ -8,6 +8,7 @@
 #include "engine/catalogue.h"
 #include "engine/controls.h"
 #include "engine/host.h"
+#include "engine/main_thread_queue.h"
 #include "engine/surface.h"
 
 namespace ord {
@@ -321,9 +322,11 @@ void Brake() {
 
 void PumpMessages() { CurrentHost().ProcessMessages(); }
 
-void DrawColumn(Word i, bool blank) {
-  PumpMessages();
-  if (i >= ColumnCount()) return;
+namespace {
+
+// The pixels of one column from its element. Worker threads hand this to the main
+// thread, so that all drawing into the surface happens there.
+void PaintColumn(Word i, bool blank) {
   const int rows = RowCount();
   const std::int32_t key = Elements[i].Key;
   const int height = key < 0 ? -key : key;
@@ -334,6 +337,18 @@ void DrawColumn(Word i, bool blank) {
       Paint(i, ColumnColor(i), rows - height, rows - 1);
       if (blank) Paint(i, BackgroundColor(), 0, rows - height - 1);
     }
+  }
+}
+
+}  // namespace
+
+void DrawColumn(Word i, bool blank) {
+  PumpMessages();
+  if (i >= ColumnCount()) return;
+  if (OnMainThread()) {
+    PaintColumn(i, blank);
+  } else if (DrawSurface.Bits != nullptr) {
+    RunOnMainThread([i, blank] { PaintColumn(i, blank); });
   }
   if (IsRunning()) Brake();
 }
@@ -356,9 +371,16 @@ void HighlightPair(Word i, Word j) {
   if (!ColouringOn()) return;
   const std::uint32_t colour =
       Ctl.RadioGroup4.ItemIndex() == 0 ? BackgroundColor() : ForegroundColor();
-  const int rows = RowCount();
-  for (Word c : {i, j}) {
-    if (c < ColumnCount()) Paint(c, colour, rows - Elements[c].Key + 1, rows - 1);
+  const auto paint = [i, j, colour] {
+    const int rows = RowCount();
+    for (Word c : {i, j}) {
+      if (c < ColumnCount()) Paint(c, colour, rows - Elements[c].Key + 1, rows - 1);
+    }
+  };
+  if (OnMainThread()) {
+    paint();
+  } else if (DrawSurface.Bits != nullptr) {
+    RunOnMainThread(paint);
   }
   Brake();
 }

@@ -18,9 +18,12 @@ enum class TraceOp : char {
 using TraceHook = void (*)(TraceOp op, int a, int b);
 extern TraceHook gTraceHook;
 
+// Calls the hook; while worker threads count (ConcurrentCounting) one call at a time.
+void CallTraceHook(TraceOp op, int a, int b);
+
 inline void Trace(TraceOp op, int a = 0, int b = 0) {
   if (gTraceHook) [[unlikely]]
-    gTraceHook(op, a, b);
+    CallTraceHook(op, a, b);
 }
 
 // An optional observer of every draw of the program's random generator: RandomInt(m)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "engine/main_thread_queue.h"
 #include "engine/run_state.h"
 #include "engine/surface.h"
 #include "gui/control_panel.h"
@@ -61,9 +62,14 @@ QtHost::QtHost() {
   flushTimer_->setInterval(int(kFrameInterval.count()));
   connect(flushTimer_, &QTimer::timeout, this, &QtHost::OnFlushTimer);
   SetHost(this);
+  // A worker's call reaches the main thread also while it sits in the event loop.
+  SetMainThreadWaker([] {
+    QMetaObject::invokeMethod(qApp, [] { DrainMainThreadQueue(); }, Qt::QueuedConnection);
+  });
 }
 
 QtHost::~QtHost() {
+  SetMainThreadWaker(nullptr);
   if (cursorOverridden_) QGuiApplication::restoreOverrideCursor();
   SetHost(nullptr);
 }
@@ -72,6 +78,9 @@ QtHost::~QtHost() {
 
 void QtHost::ProcessMessages() {
   if (!tOnMainThread) return;
+  // Workers wait for their calls on every exchange: these run on every call, not only
+  // at the pace of the pump.
+  DrainMainThreadQueue();
   ++counters_.Calls;
   if ((++callCount_ & (kCallsPerClockRead - 1)) != 0) return;
   const Clock::time_point now = Clock::now();

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/catalogue.h"
+#include "parallel/parallel_sorts.h"
 #include "shuffle/shuffles.h"
 #include "sorts/distribution/distribution_sorts.h"
 #include "sorts/exchange/exchange_sorts.h"
@@ -46,6 +47,7 @@ const JoinedTable& Table() {
         SortingNetworkEntries(),
         PartitionSortEntries(),
         ShuffleEntries(),
+        ParallelSortEntries(),
     };
     for (std::span<const EntryRunner> family : families) {
       for (const EntryRunner& e : family) {

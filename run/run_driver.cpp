@@ -2,17 +2,22 @@
 
 #include "run/run_driver.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/catalogue.h"
 #include "engine/controls.h"
 #include "engine/host.h"
+#include "engine/main_thread_queue.h"
 #include "engine/notices.h"
 #include "engine/primitives.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
 #include "panel/panel_state.h"
+#include "parallel/parallel_sorts.h"
+#include "parallel/simple_thread.h"
+#include "parallel/thread_state.h"
 #include "panel/parameter_prompts.h"
 #include "run/dispatch.h"
 #include "startset/start_set.h"
@@ -62,6 +67,9 @@ void DrawAllColumns() {
 
 RunStartObserver gRunStartObserver = nullptr;
 
+// The driver's pause between two message pumps while it waits for worker threads.
+constexpr std::chrono::microseconds kWorkerWaitPause{250};
+
 }  // namespace
 
 void SetRunStartObserver(RunStartObserver observer) { gRunStartObserver = observer; }
@@ -84,6 +92,10 @@ bool Button2Click() {
   if (NeedsPowerOfTwo(index)) RoundColumnsToPowerOfTwo();
   PromptParameters();
   ResetCounters();
+  ResetThreadState(index);
+  const bool parallel = IsParallelEntry(index);
+  // Workers count from their own threads: the counters add atomically meanwhile.
+  if (parallel) ConcurrentCounting = true;
   // Only where the entry offers it (the box is enabled) does a checked box count.
   StableCompare = Ctl.CheckBox22.Active();
   RunRefused = false;
@@ -109,9 +121,15 @@ bool Button2Click() {
     // then the test.
     do {
       host.ProcessMessages();
+      if (Running) WaitForMainThreadCalls(kWorkerWaitPause);
     } while (Running);
   } else {
     ShowRunReport();
+  }
+  if (parallel) {
+    // Nothing of the run outlives it: the last workers end and are joined here.
+    JoinAllThreads();
+    ConcurrentCounting = false;
   }
   host.SetCursorShape(CursorShape::Normal);
   return true;

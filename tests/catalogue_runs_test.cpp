@@ -21,7 +21,7 @@ namespace ord::testing {
 namespace {
 
 // Entries too slow for a few hundred elements get a smaller random set.
-const std::map<int, int> kRandomSetSize = {{235, 80}, {236, 80}};
+const std::map<int, int> kRandomSetSize = {{72, 60}, {165, 60}, {168, 60}, {211, 60}, {235, 80}, {236, 80}};
 constexpr int kDefaultRandomSize = 300;
 // The bogo- and bozosorts that exchange before they compare cost n! and more: every
 // start set of theirs is cut to this many elements.

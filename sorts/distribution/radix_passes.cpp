@@ -64,14 +64,20 @@ Word RadixGroupEnd(Word g, Word last, int bit) {
   return Word(h);
 }
 
-int RadixExchangeSplit(Word lo, Word hi, int bit, RadixExchange how) {
+int RadixExchangeSplit(Word lo, Word hi, int bit, RadixExchange how, RadixSwap swap) {
   int i = lo;
   int j = hi;
   do {
     if (Aborted()) break;
     while (i < j && KeyBit(Elements[std::size_t(i)].Key, bit) == 0) ++i;
     while (i < j && KeyBit(Elements[std::size_t(j)].Key, bit) == 1) --j;
-    if (how == RadixExchange::Plain || Greater(Word(i), Word(j))) SwapElements(Word(i), Word(j), kDraw);
+    if (how == RadixExchange::Plain || Greater(Word(i), Word(j))) {
+      if (swap) {
+        swap(Word(i), Word(j));
+      } else {
+        SwapElements(Word(i), Word(j), kDraw);
+      }
+    }
   } while (i != j);
   return KeyBit(Elements[hi].Key, bit) == 0 ? j + 1 : j;
 }

@@ -46,7 +46,10 @@ enum class RadixExchange { Plain, AfterGreater };
 // meet (the last exchange is made with i = j). Not stable; the abort test comes before
 // each round. Returns c, the first position of the part with the bit set (hi + 1 when
 // every element of the range has it clear).
-int RadixExchangeSplit(Word lo, Word hi, int bit, RadixExchange how);
+// swap: how the pair is exchanged (null: SwapElements, drawn; the parallel twins hand
+// the exchange to the main thread).
+using RadixSwap = void (*)(Word i, Word j);
+int RadixExchangeSplit(Word lo, Word hi, int bit, RadixExchange how, RadixSwap swap = nullptr);
 
 // Where the stable split keeps the range while it rewrites it: by default AuxElements
 // from 0, filled with MoveToBuffer and written back with WriteElement (all counted);

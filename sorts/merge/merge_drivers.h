@@ -45,6 +45,10 @@ MergeFunction NaturalMergeFor(int naturalEntry);
 // until one is left. 130 reverses strictly descending stretches first, 172 and 173 lay
 // the set out in patience piles first. Stops after the current merge on an abort.
 void NaturalMergesort(int entry);
+// The same passes with a merge of the caller's (the parallel twin, 161, hands each
+// merge to a worker); settle, when given, is called before each "lokal" stabilization
+// and at the end of each pass, so that the merges started by then have ended.
+void NaturalMergesortWith(MergeFunction merge, void (*settle)());
 
 // Merges lo..mid with mid+1..hi through the working room Elements[n ..] behind the set
 // (n = ColumnCount): the shorter run is copied there, forward when the left run is not

@@ -53,15 +53,29 @@ MergeFunction NaturalMergeFor(int naturalEntry) {
   return twin == 0 ? nullptr : MergeFor(twin);
 }
 
+namespace {
+
+void NaturalPasses(MergeFunction merge, bool reverses, void (*settle)());
+
+}  // namespace
+
 void NaturalMergesort(int entry) {
   const MergeFunction merge = NaturalMergeFor(entry);
   if (merge == nullptr) return;
-  const int n = ColumnCount();
-  const int last = n - 1;
-  const bool reverses = entry == kReversesDescending;
   if (entry == kPilesLeft) BuildPilesLeft();
   if (entry == kPilesRight) BuildPilesRight();
   if (Aborted()) return;
+  NaturalPasses(merge, entry == kReversesDescending, nullptr);
+}
+
+void NaturalMergesortWith(MergeFunction merge, void (*settle)()) {
+  NaturalPasses(merge, /*reverses=*/false, settle);
+}
+
+namespace {
+
+void NaturalPasses(MergeFunction merge, bool reverses, void (*settle)()) {
+  const int last = ColumnCount() - 1;
 
   int hi = last;
   for (;;) {
@@ -89,17 +103,21 @@ void NaturalMergesort(int entry) {
         if (Aborted()) return;
       }
       merge(Word(lo), Word(mid), Word(hi));
-      if (Aborted()) return;
+      if (Aborted()) break;
       if (Ctl.CheckBox20.Active()) {
+        if (settle) settle();
         StabilizeRange(Word(lo), Word(hi));
-        if (Aborted()) return;
+        if (Aborted()) break;
       }
       lo = hi + 1;
       if (hi == last) break;
     }
-    if (s == hi) return;
+    if (settle) settle();
+    if (Aborted() || s == hi) return;
   }
 }
+
+}  // namespace
 
 void ScratchMerge(int lo, int mid, int hi) {
   // The working room is read from ColumnCount at each use; positions beyond 65535

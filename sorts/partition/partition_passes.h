@@ -21,8 +21,12 @@ enum class PartitsortMode : Word {
 };
 // CompareExchange(i - half, i) for i = lo + half .. hi with half = (length) div 2, then
 // as the mode says. Returns hi - half for Split, 0 otherwise and on an abort. An empty
-// range (hi < lo) compares nothing. visual: drawn and interactive.
-Word PartitsortPass(Word lo, Word hi, PartitsortMode mode, bool visual);
+// range (hi < lo) compares nothing. visual: drawn and interactive. pairStep, when
+// given, settles each pair instead of CompareExchange (the parallel twins' workers
+// compare and hand the exchange to the main thread).
+using PartitsortPairStep = void (*)(Word i, Word j);
+Word PartitsortPass(Word lo, Word hi, PartitsortMode mode, bool visual,
+                    PartitsortPairStep pairStep = nullptr);
 
 // The order in which the out-of-place split sort takes the two parts of a split.
 enum class SplitsortOrder : Word {
@@ -34,6 +38,15 @@ enum class SplitsortOrder : Word {
 // long): each split puts the elements not above the last one, in order, before the
 // others. Once a write-back has begun an abort still finishes it.
 void SplitsortExSitu(Word lo, Word hi, SplitsortOrder order);
+// One split of the out-of-place split sort on l..h (l < h): the elements not above the
+// last one, in order, then the others are read into lower and upper (each at least
+// h - l + 1 records) and written back from l. Returns the length k of the lower part;
+// when every element is not above the last, nothing is written and k is one less (the
+// last element, the maximum, stays where it is). An abort before the write-back leaves
+// the range untouched; a write-back once begun is finished. write: how a record goes
+// back (null: WriteElement; the parallel twin hands it to the main thread).
+using SplitWrite = void (*)(Word position, const TSortElement& record);
+int SplitsortSplit(int l, int h, TSortElement* lower, TSortElement* upper, SplitWrite write = nullptr);
 // Sorts lo..hi stably in place: the runs of greater and not-greater elements are
 // exchanged with BlockSwap (the chosen "Blocktauschalgorithmus").
 void SplitsortInSitu(Word lo, Word hi);

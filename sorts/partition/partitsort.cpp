@@ -13,7 +13,7 @@ Word SortedRunEnd(Word i, Word limit) {
   return i;
 }
 
-Word PartitsortPass(Word lo, Word hi, PartitsortMode mode, bool visual) {
+Word PartitsortPass(Word lo, Word hi, PartitsortMode mode, bool visual, PartitsortPairStep pairStep) {
   TStackemulator stack(3);  // bottom frame (lo, hi, mode) of zeros
   Word result = 0;
   int l = lo;
@@ -23,7 +23,11 @@ Word PartitsortPass(Word lo, Word hi, PartitsortMode mode, bool visual) {
     const int half = h >= l ? (h - l + 1) / 2 : 0;
     for (int i = l + half; i <= h; ++i) {
       if (Aborted()) return 0;
-      CompareExchange(Word(i - half), Word(i), kAscending, visual);
+      if (pairStep) {
+        pairStep(Word(i - half), Word(i));
+      } else {
+        CompareExchange(Word(i - half), Word(i), kAscending, visual);
+      }
     }
     if (m == Word(PartitsortMode::MinimumToLo) && l < h - half)
       stack.Push3(Word(l), Word(h - half), m);

@@ -14,8 +14,14 @@ namespace ord {
 namespace {
 
 // Writes count records of buffer from index 0 on to Elements from position `at` on.
-void WriteBack(int at, const std::vector<TSortElement>& buffer, int count) {
-  for (int q = 0; q < count; ++q) WriteElement(Word(at + q), buffer[std::size_t(q)]);
+void WriteBack(int at, const TSortElement* buffer, int count, SplitWrite write) {
+  for (int q = 0; q < count; ++q) {
+    if (write) {
+      write(Word(at + q), buffer[q]);
+    } else {
+      WriteElement(Word(at + q), buffer[q]);
+    }
+  }
 }
 
 // A deferred part: two elements are settled at once, a longer one waits on the stack.
@@ -27,6 +33,29 @@ void DeferPart(TStackemulator& stack, int lo, int hi) {
 }
 
 }  // namespace
+
+int SplitsortSplit(int l, int h, TSortElement* lower, TSortElement* upper, SplitWrite write) {
+  // Elements not above the pivot (the last one) go to lower, in order; the pivot, read
+  // last, joins them whatever a comparison of it with itself says.
+  const int length = h - l + 1;
+  int k = 0;
+  int greater = 0;
+  for (int i = l; i <= h; ++i) {
+    const bool notAbove = LessEqualStable(Word(i), Word(h)) || i == h;
+    TSortElement record;
+    ReadElement(Word(i), record);
+    if (notAbove)
+      lower[k++] = record;
+    else
+      upper[greater++] = record;
+  }
+  if (k == length) return length - 1;  // the pivot is the maximum and already last
+  if (Aborted()) return k;             // nothing written yet: the range is still whole
+  // Once begun, the write-back is finished even on an abort.
+  WriteBack(l, lower, k, write);
+  WriteBack(l + k, upper, greater, write);
+  return k;
+}
 
 void SplitsortExSitu(Word lo, Word hi, SplitsortOrder order) {
   TStackemulator stack(2);  // bottom frame (0, 0)
@@ -41,28 +70,8 @@ void SplitsortExSitu(Word lo, Word hi, SplitsortOrder order) {
       if (stack.IsEmpty(true) || Aborted()) return;
       continue;
     }
-    // Elements not above the pivot (the last one) go to AuxElements, in order; the
-    // pivot, read last, joins them whatever a comparison of it with itself says.
-    const int length = h - l + 1;
-    int k = 0;
-    int greater = 0;
-    for (int i = l; i <= h; ++i) {
-      const bool notAbove = LessEqualStable(Word(i), Word(h)) || i == h;
-      TSortElement record;
-      ReadElement(Word(i), record);
-      if (notAbove)
-        AuxElements[std::size_t(k++)] = record;
-      else
-        AuxElements2[std::size_t(greater++)] = record;
-    }
-    if (k == length) {
-      k = length - 1;  // the pivot is the maximum and already last
-    } else {
-      if (Aborted()) return;  // nothing written yet: the range is still whole
-      // Once begun, the write-back is finished even on an abort.
-      WriteBack(l, AuxElements, k);
-      WriteBack(l + k, AuxElements2, greater);
-    }
+    const int k = SplitsortSplit(l, h, AuxElements.data(), AuxElements2.data());
+    if (Aborted()) return;  // the range is whole: before the write-back, or after all of it
     const int leftHi = l + k - 1;
     const int rightLo = l + k;
     bool continueLeft = order == SplitsortOrder::LeftFirst;

@@ -39,12 +39,20 @@ bool RotatePrefix(int m, int k) {
 
 // For k = HI down to 1: flip 0..m to bring the maximum to the front, then flip 0..k.
 // Stops on an abort after either flip (a flip itself stops between its exchanges).
-void PancakeSortFlips() {
+// flip: how a prefix is flipped (null: ReverseRange, drawn).
+void PancakeSortFlips(PrefixFlip flip) {
+  const auto flipPrefix = [flip](int b) {
+    if (flip) {
+      flip(Word(b));
+    } else {
+      ReverseRange(0, Word(b), kDraw);
+    }
+  };
   for (int k = ColumnCount() - 1; k >= 1; --k) {
     const int m = MaximumUpTo(k);
-    ReverseRange(0, Word(m), kDraw);
+    flipPrefix(m);
     if (Aborted()) return;
-    ReverseRange(0, Word(k), kDraw);
+    flipPrefix(k);
     if (Aborted()) return;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "engine/types.h"
 #include "sorts/entry_table.h"
 
 namespace ord {
@@ -27,7 +28,9 @@ void SimpleSort4();               // 233: pairs by decreasing sum of positions
 void CycleSort();                 // 47 (cycle_sort.cpp); writes each position once
 
 // Pancake sorts (pancake_sorts.cpp); stable with "stabil vergleichen".
-void PancakeSortFlips();          // 166: two flips per maximum
+// A flip of the prefix 0..b; the parallel twin (168) flips with worker threads.
+using PrefixFlip = void (*)(Word b);
+void PancakeSortFlips(PrefixFlip flip = nullptr);  // 166: two flips per maximum
 void PancakeSortRotating();       // 167: one rotation per maximum
 
 // Placement by rank (plasel_sorts.cpp).

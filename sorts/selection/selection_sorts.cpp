@@ -125,7 +125,7 @@ void SimpleSort4() {
 namespace {
 constexpr EntryRunner kEntries[] = {
     {47, CycleSort},
-    {166, PancakeSortFlips},
+    {166, [] { PancakeSortFlips(); }},
     {167, PancakeSortRotating},
     {175, PlaselSort},
     {176, PlaselSortSimplified},

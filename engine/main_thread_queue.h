@@ -1,0 +1,34 @@
+#pragma once
+// Calls that other threads hand to the main thread: a worker queues a call and waits
+// until the main thread has run it. The host runs the queue whenever it processes
+// messages (and, between runs, from its own event loop through the waker).
+
+#include <chrono>
+#include <functional>
+
+namespace ord {
+
+// Whether the calling thread is the program's main thread (the one that started it).
+bool OnMainThread();
+
+// Runs call on the main thread and returns when it has run there; what the call threw
+// is thrown again here. On the main thread the call runs at once.
+void RunOnMainThread(const std::function<void()>& call);
+
+// Runs every queued call, in order (main thread only; elsewhere nothing). True when
+// something ran.
+bool DrainMainThreadQueue();
+
+// Whether calls wait in the queue (any thread).
+bool MainThreadCallsPending();
+
+// The main thread's idle wait: returns as soon as a call is queued, or after timeout.
+// Waiting loops use it instead of a plain sleep, so a worker's call runs at once.
+void WaitForMainThreadCalls(std::chrono::microseconds timeout);
+
+// The host's way to have the queue drained soon when the main thread sits in its own
+// event loop; called from the queuing thread after each queued call. Null: none.
+using MainThreadWaker = void (*)();
+void SetMainThreadWaker(MainThreadWaker waker);
+
+}  // namespace ord

@@ -1,0 +1,87 @@
+#include "parallel/flat_workers.h"
+
+#include "engine/primitives.h"
+#include "engine/run_state.h"
+
+namespace ord {
+
+bool HoldsLock(LockUse use) {
+  switch (use) {
+    case LockUse::Always: return true;
+    case LockUse::Mode1: return LockedSync.load();
+    case LockUse::Never: return false;
+  }
+  return false;
+}
+
+namespace {
+
+template <typename Change>
+void Synchronized(LockUse use, Change change) {
+  if (HoldsLock(use)) {
+    std::lock_guard<std::recursive_mutex> lock(EngineLock);
+    TSimpleThread::Synchronize(change);
+  } else {
+    TSimpleThread::Synchronize(change);
+  }
+}
+
+}  // namespace
+
+void SynchronizedSwap(Word i, Word j, LockUse use, bool afterComparison) {
+  Synchronized(use, [i, j, afterComparison] {
+    if (afterComparison) {
+      SwapElements(i, j, /*draw=*/true);
+    } else {
+      SwapElementsAlways(i, j, /*draw=*/true);
+    }
+  });
+}
+
+void SynchronizedWrite(Word i, const TSortElement& record, LockUse use) {
+  Synchronized(use, [i, &record] { WriteElement(i, record); });
+}
+
+bool StartFlatThread(std::unique_ptr<TSimpleThread> worker, FlatStart how) {
+  BeginHandshake();
+  RaiseThreadCount();
+  if (how.CreatorRaises) RunningThreads.fetch_add(1);
+  if (!StartThread(std::move(worker))) {
+    // Aborted while the system had no room: nothing runs.
+    if (how.CreatorRaises) RunningThreads.fetch_sub(1);
+    EndHandshake(false);
+    return false;
+  }
+  WaitForHandshake();
+  return true;
+}
+
+void vuot_Thread::Execute() {
+  const Word a = ParamLo;
+  const Word b = ParamHi;
+  const bool ascending = ParamAscending;
+  {
+    std::lock_guard<std::recursive_mutex> lock(EngineLock);
+    RunningThreads.fetch_add(1);
+    EndHandshake(false);
+  }
+  const AtScopeEnd end([] { LowerRunningThreads(); });
+  if (!CompareBeforeSwap) {
+    SynchronizedSwap(a, b, LockUse::Always, /*afterComparison=*/false);
+  } else if (LessEqualStable(a, b) != ascending) {
+    // With "option. tauschen" an exchange happens only when it puts a after b, which a
+    // descending pair never asks for: that pair is handed over mirrored.
+    if (ascending) {
+      SynchronizedSwap(a, b, LockUse::Always);
+    } else {
+      SynchronizedSwap(b, a, LockUse::Always);
+    }
+  }
+}
+
+bool StartPairWorker(Word a, Word b, bool ascending) {
+  return StartFlatWorker(a, 0, b, ascending, FlatStart{},
+                         [] { return std::make_unique<vuot_Thread>(); });
+}
+
+}  // namespace ord

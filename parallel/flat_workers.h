@@ -1,0 +1,73 @@
+#pragma once
+// What the workers share: their synchronized element changes, the flat scheme's
+// creation of one worker with the parameter words, and the pair worker vuot_Thread.
+
+#include <memory>
+#include <utility>
+
+#include "engine/types.h"
+#include "parallel/simple_thread.h"
+#include "parallel/thread_state.h"
+
+namespace ord {
+
+// Runs its function when the scope ends, also when a synchronized change failed: a
+// worker's end step (lowering RunningThreads, posting its message) always happens.
+template <typename F>
+class AtScopeEnd {
+ public:
+  explicit AtScopeEnd(F f) : f_(std::move(f)) {}
+  ~AtScopeEnd() { f_(); }
+  AtScopeEnd(const AtScopeEnd&) = delete;
+  AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+ private:
+  F f_;
+};
+
+enum class LockUse { Never, Always, Mode1 };
+// Whether a worker holds EngineLock around its synchronized change.
+bool HoldsLock(LockUse use);
+
+// Every change of the element array that a worker makes runs on the main thread.
+// SwapElements(i, j), drawn (the pair was just compared), or without the comparison
+// rule (SwapElementsAlways) for exchanges that carry an element to its place.
+void SynchronizedSwap(Word i, Word j, LockUse use, bool afterComparison = true);
+void SynchronizedWrite(Word i, const TSortElement& record, LockUse use);
+
+// How a creator of the flat scheme treats the thread limit and RunningThreads.
+struct FlatStart {
+  bool WithLimit = true;        // wait for the thread limit first (A.1)
+  bool CreatorRaises = false;   // the creator raises RunningThreads before creating
+};
+
+// Scheme A: the thread-limit wait, the parameter words, the thread count, the
+// creation of make()'s worker and the wait for its handshake. False when the limit
+// wait ended at an abort (nothing started).
+template <typename Make>
+bool StartFlatWorker(Word lo, Word mid, Word hi, bool ascending, FlatStart how, Make make);
+
+// vuot_Thread: one pair (ParamLo, ParamHi), exchanged when LessEqualStable differs from
+// ParamAscending (without CompareBeforeSwap: always).
+class vuot_Thread : public TSimpleThread {
+ protected:
+  void Execute() override;
+};
+
+// Starts the pair worker on (a, b) by the flat scheme with the limit.
+bool StartPairWorker(Word a, Word b, bool ascending);
+
+// --- template ---
+bool StartFlatThread(std::unique_ptr<TSimpleThread> worker, FlatStart how);
+
+template <typename Make>
+bool StartFlatWorker(Word lo, Word mid, Word hi, bool ascending, FlatStart how, Make make) {
+  if (how.WithLimit && !WaitForThreadLimit()) return false;
+  ParamLo = lo;
+  ParamMid = mid;
+  ParamHi = hi;
+  ParamAscending = ascending;
+  return StartFlatThread(make(), how);
+}
+
+}  // namespace ord

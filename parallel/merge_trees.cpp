@@ -1,0 +1,164 @@
+// The mergesorts over the slot tree of 0..n-1 (heap-ordered: slot s has the children
+// 2s and 2s + 1, each slot merges its halves lo..mid and mid+1..hi): breadth-first,
+// the leaves started by the run driver and each parent by the later of its children
+// (126), and depth-first, every worker starting its children and merging after them
+// (127).
+
+#include "parallel/parallel_entries.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "engine/primitives.h"
+#include "engine/report.h"
+#include "engine/run_state.h"
+#include "parallel/flat_workers.h"
+#include "parallel/simple_thread.h"
+#include "parallel/thread_state.h"
+
+namespace ord {
+
+namespace {
+
+// Set before the first worker; whoever clears it makes the report, so it is made once.
+std::atomic<bool> ReportPending{false};
+
+void ReportOnce() {
+  if (ReportPending.exchange(false)) TSimpleThread::Synchronize([] { ShowRunReport(); });
+}
+
+// Merges the sorted halves lo..mid and mid+1..hi through a private copy, taking from
+// the left half while the test holds; every position is written back by the main
+// thread. Nothing is written after an abort seen before the copy; a write-back once
+// begun is finished.
+void MergeSlot(Word lo, Word mid, Word hi, bool stableTest, LockUse lock) {
+  if (Aborted()) return;
+  std::vector<TSortElement> copy(std::size_t(hi - lo + 1));
+  for (int p = lo; p <= hi; ++p) ReadElement(Word(p), copy[std::size_t(p - lo)]);
+  const auto at = [&](int p) -> const TSortElement& { return copy[std::size_t(p - lo)]; };
+  int i = lo, j = mid + 1;
+  TSortElement field;
+  for (int out = lo; out <= hi; ++out) {
+    bool left = j > hi;
+    if (i <= mid && j <= hi) left = stableTest ? RecordLessEqualStable(at(i), at(j)) : KeyLessEqual(at(i).Key, at(j).Key);
+    CopyRecord(left ? at(i++) : at(j++), field);
+    SynchronizedWrite(Word(out), field, lock);
+  }
+}
+
+bool SlotExists(Word s) { return s < ThreadSlots.size() && LoadSlotState(s) != SlotState::Empty; }
+
+// Scheme C: starts the worker of slot s, holding EngineLock until it has marked its slot.
+// The worker gets its slot number with its construction: the run driver starts leaves
+// while workers start parents, and a shared SlotIndex could then hand one slot to two.
+template <typename Make>
+bool StartInSlot(Word s, Make make) {
+  std::lock_guard<std::recursive_mutex> lock(EngineLock);
+  RaiseThreadCount();
+  if (!StartThread(make(s))) return false;
+  WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
+  return true;
+}
+
+class mergesort_breath_first : public TSimpleThread {
+ public:
+  explicit mergesort_breath_first(Word slot) : slot_(slot) {}
+
+ protected:
+  void Execute() override {
+    const Word s = slot_;
+    const SlotRecord& slot = ThreadSlots[s];
+    const Word lo = slot.Lo, mid = slot.Mid, hi = slot.Hi;
+    StoreSlotState(s, SlotState::Started);
+    MergeSlot(lo, mid, hi, /*stableTest=*/false, LockUse::Always);
+    if (s == 1) {
+      StoreSlotState(s, SlotState::Finished);
+      ReportOnce();
+      return;
+    }
+    // Also after an abort the climb goes on (without merging), so the root reports.
+    bool parentStarted = true;
+    {
+      std::lock_guard<std::recursive_mutex> lock(EngineLock);
+      const Word sibling = Word(s ^ 1);
+      const SlotState other = sibling < ThreadSlots.size() ? LoadSlotState(sibling) : SlotState::Empty;
+      if (other == SlotState::Finished || other == SlotState::Empty)
+        parentStarted = StartInSlot(Word(s / 2), [](Word slot) { return std::make_unique<mergesort_breath_first>(slot); });
+      StoreSlotState(s, SlotState::Finished);
+    }
+    if (!parentStarted) ReportOnce();
+  }
+
+ private:
+  Word slot_;
+};
+
+class mergesort_depth_first : public TSimpleThread {
+ public:
+  explicit mergesort_depth_first(Word slot) : slot_(slot) {}
+
+ protected:
+  void Execute() override {
+    const Word s = slot_;
+    SlotRecord& slot = ThreadSlots[s];
+    const Word lo = slot.Lo, mid = slot.Mid, hi = slot.Hi;
+    slot.NotifyId = Id();  // the creator holds the lock until the slot is marked
+    PeekMessageQueue();
+    StoreSlotState(s, SlotState::Started);
+    if (!slot.Leaf) {
+      int children = 0;
+      for (const Word c : {Word(2 * s), Word(2 * s + 1)}) {
+        if (SlotExists(c) && StartInSlot(c, [](Word slot) { return std::make_unique<mergesort_depth_first>(slot); })) ++children;
+      }
+      for (; children > 0; --children) GetThreadMessage(/*stopAtAbort=*/false);
+    }
+    MergeSlot(lo, mid, hi, /*stableTest=*/true, LockUse::Never);
+    std::lock_guard<std::recursive_mutex> lock(EngineLock);
+    StoreSlotState(s, SlotState::Finished);
+    if (s == 1) {
+      ReportOnce();
+    } else {
+      PostUserMessage(ThreadSlots[s / 2].NotifyId);
+    }
+  }
+
+ private:
+  Word slot_;
+};
+
+// The slot tree of 0..n-1 (a set of one element has none: its report comes at once).
+bool BuildTree() {
+  const Word n = ColumnCount();
+  ReportPending = true;
+  ClearSlots(1);
+  if (n < 2) {
+    ReportOnce();
+    return false;
+  }
+  BuildSlotTree(0, Word(n - 1), 1);
+  return true;
+}
+
+}  // namespace
+
+void MergesortBreadthFirstParallel() {
+  if (!BuildTree()) return;
+  for (Word s = 1; s < ThreadSlots.size(); ++s) {
+    if (LoadSlotState(s) != SlotState::SetUp || !ThreadSlots[s].Leaf) continue;
+    RaiseThreadCount();
+    if (!StartThread(std::make_unique<mergesort_breath_first>(s))) {
+      ReportOnce();
+      return;
+    }
+    WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
+  }
+}
+
+void MergesortDepthFirstParallel() {
+  if (!BuildTree()) return;
+  RaiseThreadCount();
+  if (!StartThread(std::make_unique<mergesort_depth_first>(Word(1)))) ReportOnce();
+}
+
+}  // namespace ord

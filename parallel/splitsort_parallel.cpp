@@ -1,0 +1,61 @@
+// Entry 245: the out-of-place split sort with one worker per part (tree scheme). Each
+// worker splits its range by its last element through two private buffers and hands
+// both parts of two or more elements to children.
+
+#include "parallel/parallel_entries.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/primitives.h"
+#include "engine/report.h"
+#include "engine/run_state.h"
+#include "parallel/flat_workers.h"
+#include "parallel/tree_workers.h"
+#include "sorts/partition/partition_passes.h"
+
+namespace ord {
+
+namespace {
+
+// The worker's own record, copied (one move), then written on the main thread.
+void WriteFromWorker(Word position, const TSortElement& record) {
+  TSortElement field;
+  CopyRecord(record, field);
+  SynchronizedWrite(position, field, LockUse::Never);
+}
+
+class splitsort_ex_situ_parallel : public TreeWorker {
+ protected:
+  void Execute() override {
+    TakeSlot();
+    const AtScopeEnd end([this] {
+      AwaitChildren();
+      NotifyCreator();
+      if (Slot == 1) Synchronize([] { ShowRunReport(); });
+    });
+    std::vector<std::pair<int, int>> own{{Lo, Hi}};  // parts no child was had for
+    while (!own.empty() && !Aborted()) {
+      const auto [l, h] = own.back();
+      own.pop_back();
+      if (l >= h) continue;
+      std::vector<TSortElement> lower(std::size_t(h - l + 1)), upper(std::size_t(h - l + 1));
+      const int k = SplitsortSplit(l, h, lower.data(), upper.data(), &WriteFromWorker);
+      if (Aborted()) return;
+      for (const auto& [a, b] : {std::pair<int, int>{l, l + k - 1}, std::pair<int, int>{l + k, h}}) {
+        if (b - a + 1 >= 2 &&
+            !StartChild(Word(a), 0, Word(b), true, [] { return std::make_unique<splitsort_ex_situ_parallel>(); }))
+          own.emplace_back(a, b);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void SplitsortParallel() {
+  if (!StartTreeRoot(std::make_unique<splitsort_ex_situ_parallel>())) ShowRunReport();
+}
+
+}  // namespace ord
