@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/catalogue.h"
 #include "panel/ini_file.h"
+#include "run/dispatch.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -59,11 +61,21 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The first catalogue entry that is not built yet; -1 once all are.
+int AnUnbuiltEntry() {
+  for (int i = 0; i < kCatalogueSize; ++i)
+    if (i != kSeparatorIndex && !IsBuilt(i)) return i;
+  return -1;
+}
+
 TEST(BatchTest, BadArgumentsAndUnbuiltEntries) {
+  const int unbuilt = AnUnbuiltEntry();
+  const std::string unbuiltText = std::to_string(unbuilt);
+  const std::string unbuiltMessage = "entry " + unbuiltText + " is not built yet";
   const struct {
     std::vector<std::string> args;
     int code;
-    const char* message;
+    std::string message;
   } rows[] = {
       {{"--entry", "36", "--bogus"}, kBatchBadArguments, "unknown option '--bogus'"},
       {{"--entry", "36", "--columns", "70000"}, kBatchBadArguments, "--columns 70000 is out of range"},
@@ -73,9 +85,10 @@ TEST(BatchTest, BadArgumentsAndUnbuiltEntries) {
       {{"--entry", "36", "--param", "nope=1"}, kBatchBadArguments, "unknown parameter 'nope'"},
       {{"--entry", "36", "--start", "3,x"}, kBatchBadArguments, "--start takes keys"},
       {{"--columns", "5"}, kBatchBadArguments, "no entry given"},
-      {{"--entry", "198"}, kBatchNotBuilt, "entry 198 is not built yet"},
+      {{"--entry", unbuiltText}, kBatchNotBuilt, unbuiltMessage},
   };
   for (const auto& row : rows) {
+    if (row.code == kBatchNotBuilt && unbuilt < 0) continue;  // everything is built
     const BatchResult r = Batch(row.args);
     EXPECT_EQ(r.code, row.code) << row.message;
     EXPECT_NE(r.err.find(row.message), std::string::npos) << r.err;
