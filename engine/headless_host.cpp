@@ -44,7 +44,9 @@ void HeadlessHost::ClearRecords() {
   Messages.clear();
   Reports.clear();
   Beeps.clear();
-  BrakeCalls = BrakeUnits = PumpCalls = 0;
+  BrakeCalls = 0;
+  BrakeUnits = 0;
+  PumpCalls = 0;
   Layouts = 0;
   TimerStarts.clear();
   HelpPopups.clear();
@@ -77,7 +79,6 @@ void HeadlessHost::ProcessMessages() {
 
 void HeadlessHost::Brake(int units) {
   // Workers brake too; the records stay exact.
-  std::lock_guard<std::mutex> lock(brakeMutex_);
   ++BrakeCalls;
   BrakeUnits += units;
 }

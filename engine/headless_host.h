@@ -5,12 +5,12 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/host.h"
+#include "engine/run_state.h"
 
 namespace ord {
 
@@ -50,8 +50,10 @@ class HeadlessHost : public Host {
   std::vector<std::string> Messages;
   std::vector<Report> Reports;
   std::vector<std::pair<int, int>> Beeps;
-  long long BrakeCalls = 0;
-  long long BrakeUnits = 0;
+  // Workers brake too: counted like the run's counters (plain in a sequential run,
+  // atomic while workers count), so the records stay exact without a lock per step.
+  RunCounter<long long> BrakeCalls;
+  RunCounter<long long> BrakeUnits;
   long long PumpCalls = 0;
   int Layouts = 0;
   bool ControlPanelVisible = true;
@@ -130,7 +132,6 @@ class HeadlessHost : public Host {
   ScreenPoint cursor_{400, 300};
   CursorShape shape_ = CursorShape::Normal;
   std::map<int, int> runningTimers_;  // id -> interval
-  std::mutex brakeMutex_;
 };
 
 // The number format of the process's locale (LC_NUMERIC from the environment); a
