@@ -55,6 +55,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr int kBubbleSort = 37;  // runs for seconds on a full screen: time for keys
+// Parallel entries that run for seconds on a full screen: workers drawing through the
+// main thread while keys must still get through.
+constexpr int kParallelCirclesort = 44;
+constexpr int kParallelPartitsort = 171;  // with a start thread
+constexpr int kParallelBrake = 50;
 constexpr int kLongBrake = 9999;
 // The key is sent this long after the run started, so the window has the focus.
 constexpr std::chrono::milliseconds kKeyDelay{400};
@@ -104,6 +109,7 @@ void QuietReport(bool colouring) {
   Ctl.CheckBox7.SetChecked(true);
   Ctl.CheckBox8.SetChecked(true);
   Ctl.CheckBox15.SetChecked(colouring);
+  Ctl.CheckBox10.SetChecked(false);  // no parameter or thread-limit prompts
   Ctl.SpinEdit1.SetValue(0);
 }
 
@@ -233,19 +239,20 @@ bool SendKey(const char* key, Clock::time_point& before, Clock::time_point& afte
 
 struct Latency {
   std::vector<double> fromSent, fromSpawn;  // ms: key sent (xdotool done) / xdotool started
+  std::vector<double> toEnd;                // ms from the key sent to the run's end
 };
 
-// Runs the bubble sort at the given brake and aborts it with a key, K times.
-Latency MeasureKeyLatency(PanelState& panel, int brake, int samples) {
+// Runs the entry at the given brake and aborts it with a key, K times.
+Latency MeasureKeyLatency(PanelState& panel, int entry, int brake, int samples) {
   Latency l;
-  panel.ComboBox1Change(kBubbleSort);
+  panel.ComboBox1Change(entry);
   for (int s = 0; s < samples; ++s) {
     BuildStartSet();
     QuietReport(false);
     Ctl.SpinEdit1.SetValue(brake);
     SetStartSetRebuildHook(nullptr);
     std::atomic<bool> sent{false};
-    Clock::time_point before, after, aborted;
+    Clock::time_point before, after, aborted, ended;
     std::thread sender([&] {
       while (!IsRunning()) std::this_thread::sleep_for(kWatchInterval);
       std::this_thread::sleep_for(kKeyDelay);
@@ -256,6 +263,8 @@ Latency MeasureKeyLatency(PanelState& panel, int brake, int samples) {
       while (!IsRunning()) std::this_thread::sleep_for(kWatchInterval);
       while (!Aborted() && IsRunning()) std::this_thread::sleep_for(kWatchInterval);
       aborted = Clock::now();
+      while (IsRunning()) std::this_thread::sleep_for(kWatchInterval);
+      ended = Clock::now();
     });
     panel.Button2Click();
     sender.join();
@@ -267,6 +276,7 @@ Latency MeasureKeyLatency(PanelState& panel, int brake, int samples) {
     using ms = std::chrono::duration<double, std::milli>;
     l.fromSent.push_back(ms(aborted - after).count());
     l.fromSpawn.push_back(ms(aborted - before).count());
+    l.toEnd.push_back(ms(ended - after).count());
   }
   return l;
 }
@@ -277,9 +287,11 @@ void PrintLatency(const char* what, const Latency& l) {
     return;
   }
   std::printf("%-34s median %6.2f ms, max %6.2f ms after xdotool returned "
-              "(median %6.2f ms after it was started), %zu samples\n",
+              "(median %6.2f ms after it was started), run ended after median %6.2f ms, "
+              "max %6.2f ms, %zu samples\n",
               what, Median(l.fromSent), *std::max_element(l.fromSent.begin(), l.fromSent.end()),
-              Median(l.fromSpawn), l.fromSent.size());
+              Median(l.fromSpawn), Median(l.toEnd),
+              *std::max_element(l.toEnd.begin(), l.toEnd.end()), l.fromSent.size());
 }
 
 }  // namespace
@@ -314,7 +326,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("key (xdotool) to AbortRequested, entry %d:\n", kBubbleSort);
-  PrintLatency("  brake 0", MeasureKeyLatency(program.Panel(), 0, o.latencySamples));
-  PrintLatency("  brake 9999 (0.15 s per step)", MeasureKeyLatency(program.Panel(), kLongBrake, o.latencySamples));
+  PrintLatency("  brake 0", MeasureKeyLatency(program.Panel(), kBubbleSort, 0, o.latencySamples));
+  PrintLatency("  brake 9999 (0.15 s per step)",
+               MeasureKeyLatency(program.Panel(), kBubbleSort, kLongBrake, o.latencySamples));
+  for (int entry : {kParallelCirclesort, kParallelPartitsort}) {
+    std::printf("key (xdotool) to AbortRequested, parallel entry %d:\n", entry);
+    PrintLatency("  brake 0", MeasureKeyLatency(program.Panel(), entry, 0, o.latencySamples));
+    PrintLatency("  brake 50",
+                 MeasureKeyLatency(program.Panel(), entry, kParallelBrake, o.latencySamples));
+  }
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "parallel/flat_workers.h"
 #include "parallel/simple_thread.h"
 #include "parallel/thread_state.h"
+#include "parallel/tree_workers.h"
 
 namespace ord {
 
@@ -59,6 +60,18 @@ bool StartInSlot(Word s, Make make) {
   if (!StartThread(make(s))) return false;
   WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
   return true;
+}
+
+// Sorts the subtree of slot s in the calling worker: its children's subtrees, then its
+// own merge (where no further worker may start).
+void SettleSubtree(Word s) {
+  const SlotRecord& slot = ThreadSlots[s];
+  if (!slot.Leaf)
+    for (const Word c : {Word(2 * s), Word(2 * s + 1)})
+      if (SlotExists(c)) SettleSubtree(c);
+  MergeSlot(slot.Lo, slot.Mid, slot.Hi, /*stableTest=*/true, LockUse::Never);
+  std::lock_guard<std::recursive_mutex> lock(EngineLock);
+  StoreSlotState(s, SlotState::Finished);
 }
 
 class mergesort_breath_first : public TSimpleThread {
@@ -109,7 +122,12 @@ class mergesort_depth_first : public TSimpleThread {
     if (!slot.Leaf) {
       int children = 0;
       for (const Word c : {Word(2 * s), Word(2 * s + 1)}) {
-        if (SlotExists(c) && StartInSlot(c, [](Word slot) { return std::make_unique<mergesort_depth_first>(slot); })) ++children;
+        if (!SlotExists(c)) continue;
+        if (!RoomForTreeWorker()) {
+          SettleSubtree(c);
+        } else if (StartInSlot(c, [](Word slot) { return std::make_unique<mergesort_depth_first>(slot); })) {
+          ++children;
+        }
       }
       for (; children > 0; --children) GetThreadMessage(/*stopAtAbort=*/false);
     }

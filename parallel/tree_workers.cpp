@@ -2,7 +2,11 @@
 
 #include <limits>
 
+#include "engine/run_state.h"
+
 namespace ord {
+
+bool RoomForTreeWorker() { return !Aborted() && LiveThreadCount() < kMostLiveTreeWorkers; }
 
 void TreeWorker::TakeSlot() {
   Slot = SlotIndex;
@@ -18,6 +22,7 @@ void TreeWorker::TakeSlot() {
 bool TreeWorker::ReserveSlot(Word lo, Word mid, Word hi, bool ascending, Word& slot) {
   // Called holding EngineLock. A table of 2P + 1 slots holds every tree of a set;
   // should a tree need more, its creator settles the range itself.
+  if (!RoomForTreeWorker()) return false;
   const std::size_t next = std::size_t(SlotIndex) + 1;
   if (next >= ThreadSlots.size() || next > std::numeric_limits<Word>::max()) return false;
   SlotIndex = Word(next);

@@ -11,6 +11,13 @@
 
 namespace ord {
 
+// A tree's workers wait for their children, so a whole tree can be alive at once (a
+// mergesort of 65535 elements would hold 65535 threads). Beyond this many live threads
+// a creator settles the part itself, as it does when the slots run out; so it does
+// after an abort, when a new worker would only end again.
+constexpr int kMostLiveTreeWorkers = 1024;
+bool RoomForTreeWorker();
+
 class TreeWorker : public TSimpleThread {
  protected:
   // First thing in Execute: the slot number from SlotIndex, the range from the slot,

@@ -20,11 +20,13 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <vector>
 #include <memory>
+#include <tuple>
 
 #include "engine/controls.h"
 #include "engine/primitives.h"
@@ -35,9 +37,12 @@
 #include "gui/desktop_program.h"
 #include "gui/processing_window.h"
 #include "gui/qt_host.h"
+#include "parallel/simple_thread.h"
 #include "panel/help_texts.h"
 #include "panel/panel_state.h"
 #include "run/dispatch.h"
+#include "run/run_driver.h"
+#include "startset/start_set.h"
 
 using namespace ord;
 
@@ -45,6 +50,7 @@ namespace {
 
 constexpr int kBubbleSortWithSwaps = 37;
 constexpr int kQuicksort = 178;
+constexpr int kParallelPartitsort = 171;  // workers and a start thread
 // A run that is stopped by its keys long before it could end: every drawn step waits
 // 2000 brake units.
 constexpr int kSlowBrake = 2000;
@@ -265,6 +271,55 @@ class GuiTest : public QObject {
     QVERIFY(LastRunOutcome.Aborted);
     QVERIFY(!IsRunning());
     QVERIFY(Form1().isVisible());
+  }
+
+  // Closing the panel while workers run ends the run first: every worker is joined,
+  // every element is back, and the program is left to end (nothing joinable remains).
+  void closingDuringAParallelRunEndsEveryWorker() {
+    Panel().ComboBox1Change(kParallelPartitsort);
+    Ctl.CheckBox10.SetChecked(false);  // no thread-limit prompt
+    Ctl.SpinEdit1.SetValue(50);
+    // The set is taken as the run starts and as it ends (before the next set is built).
+    static std::vector<std::tuple<Word, std::int32_t, std::uint32_t>> atRunStart, atRunEnd;
+    static auto wholeSet = [] {
+      std::vector<std::tuple<Word, std::int32_t, std::uint32_t>> set;
+      for (int i = 0; i < ColumnCount(); ++i)
+        set.emplace_back(Elements[i].StartPos, Elements[i].Key, Elements[i].Color);
+      std::sort(set.begin(), set.end());
+      return set;
+    };
+    SetRunStartObserver([] { atRunStart = wholeSet(); });
+    SetStartSetRebuildHook([] {
+      atRunEnd = wholeSet();
+      BuildStartSet();
+    });
+    int workersAtClose = -1;
+    bool runningAtClose = false, safetyFired = false;
+    QTimer close, safety;
+    for (QTimer* t : {&close, &safety}) t->setSingleShot(true);
+    connect(&close, &QTimer::timeout, [this, &workersAtClose, &runningAtClose] {
+      runningAtClose = IsRunning();
+      workersAtClose = LiveThreadCount();
+      Form1().close();
+    });
+    connect(&safety, &QTimer::timeout, [&safetyFired] {
+      safetyFired = true;
+      AbortRequested = true;
+    });
+    close.start(400);
+    safety.start(kSafetyMilliseconds);
+    Panel().Button2Click();
+    SetRunStartObserver(nullptr);
+    InitRunLayer();
+    QVERIFY(!safetyFired);
+    QVERIFY(runningAtClose);
+    QVERIFY2(workersAtClose > 0, qPrintable(QString::number(workersAtClose)));
+    QVERIFY(LastRunOutcome.Aborted);
+    QVERIFY(!IsRunning());
+    QCOMPARE(LiveThreadCount(), 0);
+    QVERIFY(!atRunStart.empty() && atRunEnd == atRunStart);
+    QVERIFY(!Form1().isVisible());
+    QVERIFY(!Form2().isVisible());
   }
 
   void brakeIsPaidAndStopsOnAbort() {
