@@ -13,14 +13,16 @@ namespace {
 
 const std::thread::id kMainThread = std::this_thread::get_id();
 
+// Each caller waits on its own condition: with hundreds of workers waiting, one done
+// call wakes only its caller, not all of them.
 struct QueuedCall {
   const std::function<void()>* Call;
   std::exception_ptr Failure;
   bool Done = false;
+  std::condition_variable Finished;
 };
 
 std::mutex gQueueMutex;
-std::condition_variable gCallDone;
 std::condition_variable gCallQueued;
 std::deque<QueuedCall*> gQueue;
 std::atomic<bool> gPending{false};
@@ -35,7 +37,7 @@ void RunOnMainThread(const std::function<void()>& call) {
     call();
     return;
   }
-  QueuedCall entry{&call, nullptr, false};
+  QueuedCall entry{&call, nullptr, false, {}};
   {
     std::lock_guard<std::mutex> lock(gQueueMutex);
     gQueue.push_back(&entry);
@@ -44,7 +46,7 @@ void RunOnMainThread(const std::function<void()>& call) {
   gCallQueued.notify_all();
   if (MainThreadWaker waker = gWaker.load()) waker();
   std::unique_lock<std::mutex> lock(gQueueMutex);
-  gCallDone.wait(lock, [&] { return entry.Done; });
+  entry.Finished.wait(lock, [&] { return entry.Done; });
   if (entry.Failure) std::rethrow_exception(entry.Failure);
 }
 
@@ -69,11 +71,13 @@ bool DrainMainThreadQueue() {
       failure = std::current_exception();
     }
     {
+      // Notified under the lock: the caller (whose stack holds the entry) cannot go
+      // before the notification is through.
       std::lock_guard<std::mutex> lock(gQueueMutex);
       entry->Failure = failure;
       entry->Done = true;
+      entry->Finished.notify_one();
     }
-    gCallDone.notify_all();
     ran = true;
   }
   return ran;

@@ -216,7 +216,11 @@ ThreadMessage GetThreadMessage(bool stopAtAbort) {
       queue->Messages.pop_front();
       return m;
     }
-    if (stopAtAbort && Aborted()) return ThreadMessage::Aborted;
+    if (!stopAtAbort) {
+      queue->Arrived.wait(lock);  // a message always comes: no polling
+      continue;
+    }
+    if (Aborted()) return ThreadMessage::Aborted;
     queue->Arrived.wait_for(lock, kAbortPoll);
   }
 }
