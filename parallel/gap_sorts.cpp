@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "engine/controls.h"
 #include "engine/primitives.h"
+#include "engine/report.h"
 #include "engine/run_state.h"
 #include "parallel/flat_workers.h"
 #include "parallel/start_thread.h"
@@ -59,8 +61,10 @@ class Shellsort : public TSimpleThread {
 };
 
 // The gaps of Shell's sequence below n, from the largest power of two down to 1; one
-// worker per chain, and the next gap only when every chain of this one is done.
-void ShellsortPasses(void (*awaitBatch)()) {
+// worker per chain, and the next gap only when every chain of this one is done. From
+// the run driver, the "lokal" box (where the entry enables it) stabilises after each
+// gap.
+void ShellsortPasses(void (*awaitBatch)(), bool localStability) {
   const int n = ColumnCount();
   int gap = 1;
   while (2 * gap < n) gap *= 2;
@@ -75,10 +79,11 @@ void ShellsortPasses(void (*awaitBatch)()) {
     }
     awaitBatch();
     if (Aborted()) return;
+    if (localStability && Ctl.CheckBox20.Active()) StabilizeRange(0, Word(n - 1));
   }
 }
 
-void ShellsortStartThread() { ShellsortPasses(&AwaitBatchOfWorkers); }
+void ShellsortStartThread() { ShellsortPasses(&AwaitBatchOfWorkers, /*localStability=*/false); }
 
 }  // namespace
 
@@ -107,7 +112,7 @@ void CombSortParallel() {
   } while (swapped || gap > 1);
 }
 
-void ShellsortParallel() { ShellsortPasses(&WaitForRunningThreads); }
+void ShellsortParallel() { ShellsortPasses(&WaitForRunningThreads, /*localStability=*/true); }
 
 void ShellsortWithStartThread() { RunWithStartThread(&ShellsortStartThread); }
 
