@@ -440,6 +440,40 @@ class GuiTest : public QObject {
     }
   }
 
+  // A parallel entry runs in the window to its one report at brake 0 and 50: the
+  // workers' drawing reaches the window's image, which shows the sorted set.
+  void parallelEntryRunsToOneReport() {
+    constexpr int kColumns = 120, kRows = 80;
+    Panel().SpinEdit3Change(kRows, /*focused=*/true);
+    Panel().SpinEdit2Change(kColumns, /*focused=*/true);
+    QTRY_COMPARE(Form2().height(), kRows);
+    Panel().ComboBox1Change(kParallelPartitsort);
+    Ctl.CheckBox10.SetChecked(false);  // no thread-limit prompt
+    Ctl.CheckBox15.SetChecked(false);
+    for (int brake : {0, 50}) {
+      Ctl.SpinEdit1.SetValue(brake);
+      int boxes = 0;
+      bool sortedAtReport = false;
+      std::function<void()> answerReport = [&] {
+        WithNextModal([&](QWidget* w) {
+          auto* box = qobject_cast<QMessageBox*>(w);
+          QVERIFY(box);
+          ++boxes;
+          sortedAtReport = true;
+          for (int x = 1; x < kColumns; ++x) sortedAtReport &= Elements[x - 1].Key <= Elements[x].Key;
+          box->button(QMessageBox::Ok)->click();
+        });
+      };
+      answerReport();
+      QVERIFY(Panel().Button2Click());
+      QCOMPARE(boxes, 1);
+      QVERIFY2(sortedAtReport, qPrintable(QString("brake %1").arg(brake)));
+      QVERIFY(!LastRunOutcome.Aborted);
+      QVERIFY(LastRunOutcome.Threads > 1);
+      QCOMPARE(LiveThreadCount(), 0);
+    }
+  }
+
   // The wheel zooms a small set outside a run: the window shows the surface scaled by
   // the factor pixel for pixel, keeps its centre, and the factor is kept in the file.
   void wheelZoomsASmallSetAndTheFactorIsKept() {
