@@ -39,7 +39,9 @@ constexpr double kTitleFontSize = 13;
 constexpr double kLineWidth = 2;
 constexpr double kMarkerRadius = 3.5;
 constexpr double kGuideWidth = 1.2;
-constexpr std::array<double, 2> kGuideDash = {6, 4};
+// The two guides are told apart by their dashes, in the legend as on the chart.
+constexpr std::array<double, 2> kNLogNDash = {6, 4};
+constexpr std::array<double, 4> kNSquaredDash = {12, 4, 2, 4};
 // Room beside the outermost points and figures, as a share of a decade in log10.
 constexpr double kXPadDecades = 0.08;
 constexpr double kYPadDecades = 0.12;
@@ -71,11 +73,21 @@ enum class Marker { Circle, Square, Triangle, Diamond };
 constexpr int kMarkerKinds = 4;
 
 constexpr const char* kFontFamily = "sans-serif";
-constexpr const char* kNLogNLabel = "n·log n";
-constexpr const char* kNSquaredLabel = "n²";
+
+struct Guide {
+  const char* label;
+  const double* dash;
+  int dashCount;
+  double (*growth)(double n);
+};
+const Guide kGuides[] = {
+    {"n·log n", kNLogNDash.data(), int(kNLogNDash.size()),
+     [](double n) { return n * std::log2(std::max(n, 2.0)); }},
+    {"n²", kNSquaredDash.data(), int(kNSquaredDash.size()), [](double n) { return n * n; }},
+};
 
 double ChartHeight(const GrowthChart& chart) {
-  const std::size_t rows = chart.lines.size() + 2;  // the two guides
+  const std::size_t rows = chart.lines.size() + std::size(kGuides);
   return kLegendTop + kLegendRow * double(rows) + kBottomPad;
 }
 
@@ -297,30 +309,47 @@ void DrawGuides(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
           ++count;
         }
   const double anchorY = std::exp(logSum / count);
-  const auto nLogN = [](double n) { return n * std::log2(std::max(n, 2.0)); };
-  const auto nSquared = [](double n) { return n * n; };
 
-  cairo_save(cr);
-  cairo_rectangle(cr, kPlotLeft, kPlotTop, kPlotRight - kPlotLeft, kPlotBottom - kPlotTop);
-  cairo_clip(cr);
-  SetColour(cr, kGuideColour);
-  cairo_set_line_width(cr, kGuideWidth);
-  cairo_set_dash(cr, kGuideDash.data(), int(kGuideDash.size()), 0);
-  for (int which = 0; which < 2; ++which) {
-    const auto g = [&](double n) { return which == 0 ? nLogN(n) : nSquared(n); };
+  SetFont(cr, kFontSize);
+  for (const Guide& g : kGuides) {
+    cairo_save(cr);
+    cairo_rectangle(cr, kPlotLeft, kPlotTop, kPlotRight - kPlotLeft, kPlotBottom - kPlotTop);
+    cairo_clip(cr);
+    SetColour(cr, kGuideColour);
+    cairo_set_line_width(cr, kGuideWidth);
+    cairo_set_dash(cr, g.dash, g.dashCount, 0);
+    double labelX = 0, labelY = 0;  // the last sample inside the plot
+    bool inside = false, leavesAtTop = false;
     for (int i = 0; i <= kGuideSamples; ++i) {
-      const double l = f.x.lo + (f.x.hi - f.x.lo) * i / kGuideSamples;
-      const double n = std::pow(10.0, l);
-      const double v = anchorY * g(n) / g(anchorX);
+      const double n = std::pow(10.0, f.x.lo + (f.x.hi - f.x.lo) * i / kGuideSamples);
+      const double x = f.X(n), y = f.Y(anchorY * g.growth(n) / g.growth(anchorX));
       if (i == 0) {
-        cairo_move_to(cr, f.X(n), f.Y(v));
+        cairo_move_to(cr, x, y);
       } else {
-        cairo_line_to(cr, f.X(n), f.Y(v));
+        cairo_line_to(cr, x, y);
+      }
+      if (y >= kPlotTop && y <= kPlotBottom) {
+        labelX = x;
+        labelY = y;
+        inside = true;
+        leavesAtTop = false;
+      } else if (inside && y < kPlotTop) {
+        leavesAtTop = true;
       }
     }
     cairo_stroke(cr);
+    cairo_restore(cr);
+    // Its name where it leaves the plot, on the free side of the line, so that the
+    // chart reads without the legend.
+    if (inside) {
+      SetColour(cr, kGuideColour);
+      if (leavesAtTop) {
+        ShowText(cr, g.label, labelX + 6, kPlotTop + kFontSize + 2, Align::Left);
+      } else {
+        ShowText(cr, g.label, labelX - 4, std::max(labelY - 6, kPlotTop + kFontSize), Align::Right);
+      }
+    }
   }
-  cairo_restore(cr);
 }
 
 void DrawLines(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
@@ -347,6 +376,14 @@ void DrawLines(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
   cairo_restore(cr);
 }
 
+// Said after the legend of a line that has no point on the chart.
+std::string NothingDrawnNote(const GrowthLine& line) {
+  if (!DrawnStretches(line).empty()) return {};
+  for (const GrowthPoint& p : line.points)
+    if (p.value) return " (alle Werte 0)";
+  return " (keine Werte)";
+}
+
 void DrawLegend(cairo_t* cr, const GrowthChart& chart) {
   SetFont(cr, kFontSize);
   const double textLeft = kPlotLeft + kLegendSample + 8;
@@ -360,18 +397,19 @@ void DrawLegend(cairo_t* cr, const GrowthChart& chart) {
     cairo_stroke(cr);
     DrawMarker(cr, LineMarker(i), kPlotLeft + kLegendSample / 2, y - 4);
     SetColour(cr, kAxisColour);
-    ShowText(cr, Fitted(cr, chart.lines[i].legend, textWidth), textLeft, y, Align::Left);
+    ShowText(cr, Fitted(cr, chart.lines[i].legend + NothingDrawnNote(chart.lines[i]), textWidth),
+             textLeft, y, Align::Left);
   }
-  for (const char* label : {kNLogNLabel, kNSquaredLabel}) {
+  for (const Guide& g : kGuides) {
     SetColour(cr, kGuideColour);
     cairo_set_line_width(cr, kGuideWidth);
-    cairo_set_dash(cr, kGuideDash.data(), int(kGuideDash.size()), 0);
+    cairo_set_dash(cr, g.dash, g.dashCount, 0);
     cairo_move_to(cr, kPlotLeft, y - 4);
     cairo_line_to(cr, kPlotLeft + kLegendSample, y - 4);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     SetColour(cr, kAxisColour);
-    ShowText(cr, label, textLeft, y, Align::Left);
+    ShowText(cr, g.label, textLeft, y, Align::Left);
     y += kLegendRow;
   }
 }
