@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 
 namespace ord {
@@ -618,6 +619,17 @@ ChartReadBack ReadBackChart(const std::string& bytes, ChartFormat format) {
     case ChartFormat::Pdf:
       return ReadBackPdf(bytes);
   }
+  return {};
+}
+
+std::string ProbeChartPath(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+  std::string probe = path + ".XXXXXX";
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  unlink(probe.c_str());
   return {};
 }
 

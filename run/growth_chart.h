@@ -52,6 +52,10 @@ struct ChartReadBack {
 };
 ChartReadBack ReadBackChart(const std::string& bytes, ChartFormat format);
 
+// Whether a chart can be written to `path` (its folder takes a new file, and the path
+// is no folder), tried before the runs that it would show. Empty when it can, else why.
+std::string ProbeChartPath(const std::string& path);
+
 // Writes `bytes` to `path` through a temporary file beside it and a rename, so that a
 // failure never leaves half a file. Empty on success, else the reason.
 std::string WriteFileWhole(const std::string& path, const std::string& bytes);

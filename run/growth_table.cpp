@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -203,10 +202,8 @@ int RunGrowthTable(const BatchOptions& o, std::ostream& out, std::ostream& err,
   if (o.startKeys) return bad("--sizes builds a start set for each size: leave out --start");
   if (o.keys) return bad("--keys does not go with --sizes (a row holds one figure)");
   if (o.chart) {
-    const std::filesystem::path folder = std::filesystem::path(*o.chart).parent_path();
-    std::error_code ec;
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
-      return bad("--chart: there is no folder '" + folder.string() + "'");
+    const std::string why = ProbeChartPath(*o.chart);
+    if (!why.empty()) return bad("cannot write the chart '" + *o.chart + "': " + why);
   }
 
   // Every size through the panel's rules before anything runs: a size they refuse
@@ -256,7 +253,7 @@ int RunGrowthTable(const BatchOptions& o, std::ostream& out, std::ostream& err,
       if (!row.missing) point.value = row.value.get<double>();
       chart.lines[e].points.push_back(point);
       const std::string where = "entry " + std::to_string(entry) + " at " + std::to_string(size) + " elements: ";
-      if (!o.quiet)
+      if (!o.quiet && total > 1)
         err << kPrefix << '[' << ++done << '/' << total << "] " << where
             << row.missing.value_or(IsSortIndex(entry) ? "sorted" : "mixed") << ", "
             << run.at("milliseconds").get<long long>() << " ms\n";
