@@ -174,10 +174,10 @@ void DefineGrowthOptions(CLI::App& app, BatchOptions& o) {
       ->group(group);
   app.add_option_function<std::string>(
          "--chart", [&o](const std::string& v) { o.chart = v; },
-         "also draw the table as a log-log chart, one line per entry, with guides for "
-         "n·log n and n²")
+         "also draw the table as a log-log chart (.svg, .png or .pdf), one line per entry, "
+         "with guides for n·log n and n²")
       ->check(ChartFileName())
-      ->type_name("FILE.svg|.png|.pdf")
+      ->type_name("FILE")
       ->needs(sizes)
       ->group(group);
 }
