@@ -25,6 +25,8 @@ constexpr int kLargestSize = 65535;
 constexpr const char* kMeasures[] = {"comparisons", "moves", "swaps", "milliseconds"};
 constexpr const char* kSizeAxisTitle = "Elementeanzahl";
 constexpr const char* kPrefix = "ordnarium-batch: ";
+// The words of the batch tool's line for a count the panel's rules would change.
+constexpr const char* kRefusedByPanel = "does not fit this start set";
 
 std::vector<std::string> SplitCommas(const std::string& text) {
   std::vector<std::string> parts;
@@ -81,11 +83,12 @@ CLI::Validator ChartFileName() {
       "");
 }
 
-// Why a run gave no figure for the table; nullopt when it gave one.
-std::optional<std::string> MissingBecause(const nlohmann::json& run) {
+// Why a run gave no figure for the table; nullopt when it gave one. A repeating shuffle
+// that ended at the end of its last round asked for (`roundLimit`) is a whole run.
+std::optional<std::string> MissingBecause(const nlohmann::json& run, int roundLimit) {
   if (run.at("refused").get<bool>()) return "refused";
   if (run.at("timed_out").get<bool>()) return "timed out";
-  if (run.at("aborted").get<bool>()) return "aborted";
+  if (run.at("aborted").get<bool>() && run.at("rounds").get<int>() < roundLimit) return "aborted";
   if (!run.at("permutation").get<bool>()) return "elements lost or changed";
   if (IsSortIndex(run.at("entry").get<int>()) && !run.at("sorted").get<bool>()) return "not sorted";
   return std::nullopt;
@@ -213,7 +216,12 @@ int RunGrowthTable(const BatchOptions& o, std::ostream& out, std::ostream& err,
     std::ostringstream sink, why;
     const int code = RunParsedBatch(OneRun(o, size, {}), sink, why, sink);
     if (code != kBatchOk) {
-      err << kPrefix << "--sizes " << size << ": " << FirstMessage(why.str()) << '\n';
+      // The panel's rules name the count they would change; the size it happened at
+      // goes before. Other faults (a settings file, a parameter) are no size's.
+      const std::string message = FirstMessage(why.str());
+      err << kPrefix;
+      if (message.find(kRefusedByPanel) != std::string::npos) err << "--sizes " << size << ": ";
+      err << message << '\n';
       return code;
     }
     ForwardNewLines(why.str(), shown, err);
@@ -245,7 +253,7 @@ int RunGrowthTable(const BatchOptions& o, std::ostream& out, std::ostream& err,
       row.item = run.at("item").get<std::string>();
       row.size = size;
       row.columns = run.at("columns").get<int>();
-      row.missing = MissingBecause(run);
+      row.missing = MissingBecause(run, o.rounds.value_or(1));
       if (!row.missing) row.value = run.at(o.measure);
       PrintRow(out, row, o.measure, o.csv);
 

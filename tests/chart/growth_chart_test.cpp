@@ -69,10 +69,11 @@ std::string ReadFile(const std::string& path) {
 
 // Each size's row of the table holds the figure of a plain run of all the entries at that
 // column count (which also shows that every entry had the same start set); an entry that
-// needs 2^k columns reports the count it ran on.
+// needs 2^k columns reports the count it ran on; a repeating shuffle, which ends at the
+// end of its round as if aborted, gives its figure.
 TEST(GrowthTableTest, FiguresAreThoseOfSingleRuns) {
   const std::vector<std::string> sizes = {"16", "100"};
-  const std::string entries = "36,52,178,8";
+  const std::string entries = "36,52,178,8,260";
   for (const std::string seed : {"", "11"}) {
     std::vector<std::string> seedArgs;
     if (!seed.empty()) seedArgs = {"--seed", seed};
@@ -90,7 +91,7 @@ TEST(GrowthTableTest, FiguresAreThoseOfSingleRuns) {
       const BatchResult r = Batch(args);
       ASSERT_EQ(r.code, 0) << r.err;
       const std::vector<nlohmann::json> rows = JsonLines(r.out);
-      ASSERT_EQ(rows.size(), 8u);
+      ASSERT_EQ(rows.size(), 10u);
       for (const nlohmann::json& row : rows) {
         SCOPED_TRACE("seed '" + seed + "', " + measure + ", row " + row.dump());
         const nlohmann::json& run = single.at({row["entry"], row["size"]});
@@ -100,7 +101,7 @@ TEST(GrowthTableTest, FiguresAreThoseOfSingleRuns) {
         EXPECT_TRUE(row["missing"].is_null());
       }
       EXPECT_EQ(rows[3]["columns"], 16);   // entry 8 at 16: a power of two already
-      EXPECT_EQ(rows[7]["columns"], 128);  // entry 8 at 100: rounded up
+      EXPECT_EQ(rows[8]["columns"], 128);  // entry 8 at 100: rounded up
     }
   }
 }
@@ -193,6 +194,7 @@ TEST(GrowthTableTest, BadInputIsOneLineAndExitTwo) {
       // A size the panel's rules do not take for this start set: refused before any run.
       {{"--sizes", "256,64", "--distinct", "100"},
        "--sizes 64: --distinct 100 does not fit this start set: the panel's rules make it 64"},
+      {{"--sizes", "256,64", "--param", "Bogus=1"}, "unknown parameter 'Bogus'"},
   };
   for (const auto& row : rows) {
     std::vector<std::string> args = {"--entry", "36"};
