@@ -7,7 +7,6 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <fcntl.h>
 #include <librsvg/rsvg.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <numbers>
@@ -46,6 +46,8 @@ constexpr std::array<double, 4> kNSquaredDash = {12, 4, 2, 4};
 // Room beside the outermost points and figures, as a share of a decade in log10.
 constexpr double kXPadDecades = 0.08;
 constexpr double kYPadDecades = 0.12;
+// A y axis spans at least a decade, so that it has a labelled tick (1, 2 or 5 of one).
+constexpr double kSmallestYSpan = 1;
 // Fewer decade ticks than this on the y axis: 2 and 5 of each decade are marked too.
 constexpr int kFewDecadeTicks = 3;
 // Up to here y labels are written out ("100.000"), above as powers of ten.
@@ -98,9 +100,15 @@ struct LogRange {
   double Fraction(double v) const { return (std::log10(v) - lo) / (hi - lo); }
 };
 
-LogRange PaddedRange(double smallest, double largest, double pad) {
+// From the smallest to the largest figure with `pad` decades beside them, and at least
+// `span` decades wide (widened on both sides).
+LogRange PaddedRange(double smallest, double largest, double pad, double span) {
   LogRange r{std::log10(smallest) - pad, std::log10(largest) + pad};
-  if (r.hi - r.lo < 2 * pad) r.hi = r.lo + 2 * pad;
+  const double missing = span - (r.hi - r.lo);
+  if (missing > 0) {
+    r.lo -= missing / 2;
+    r.hi += missing / 2;
+  }
   return r;
 }
 
@@ -128,7 +136,8 @@ Frame FrameFor(const GrowthChart& chart) {
   }
   if (!(xMin > 0)) xMin = xMax = 2;  // nothing to show: some range all the same
   if (!(yMin > 0)) yMin = yMax = 1;
-  return {PaddedRange(xMin, xMax, kXPadDecades), PaddedRange(yMin, yMax, kYPadDecades)};
+  return {PaddedRange(xMin, xMax, kXPadDecades, 0),
+          PaddedRange(yMin, yMax, kYPadDecades, kSmallestYSpan)};
 }
 
 // "4.096", as the German texts of the chart write numbers.
