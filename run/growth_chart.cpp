@@ -28,7 +28,7 @@ namespace {
 
 // --- the layout, in pixels (PNG) or points (SVG, PDF) ---
 constexpr double kWidth = 960;
-constexpr double kPlotLeft = 96;      // room for the y labels and the y title
+constexpr double kPlotLeft = 96;  // room for the y labels and the y title
 constexpr double kPlotRight = kWidth - 28;
 constexpr double kPlotTop = 24;
 constexpr double kPlotBottom = kPlotTop + 480;
@@ -290,7 +290,8 @@ void DrawAxes(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
     lastLabelRight = x + w / 2;
   }
   SetColour(cr, kAxisColour);
-  cairo_rectangle(cr, kPlotLeft + 0.5, kPlotTop + 0.5, kPlotRight - kPlotLeft, kPlotBottom - kPlotTop);
+  cairo_rectangle(cr, kPlotLeft + 0.5, kPlotTop + 0.5, kPlotRight - kPlotLeft,
+                  kPlotBottom - kPlotTop);
   cairo_stroke(cr);
   // The titles.
   SetFont(cr, kTitleFontSize);
@@ -381,7 +382,8 @@ void DrawLines(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
         }
       }
       cairo_stroke(cr);
-      for (const GrowthPoint& p : stretch) DrawMarker(cr, LineMarker(i), f.X(p.columns), f.Y(*p.value));
+      for (const GrowthPoint& p : stretch)
+        DrawMarker(cr, LineMarker(i), f.X(p.columns), f.Y(*p.value));
     }
   }
   cairo_restore(cr);
@@ -527,7 +529,8 @@ ChartReadBack ReadBackPdf(const std::string& bytes) {
   const std::size_t sx = bytes.rfind("startxref");
   if (sx == std::string::npos) return fail("no startxref");
   const long long xrefAt = std::atoll(bytes.c_str() + sx + std::strlen("startxref"));
-  if (xrefAt <= 0 || std::size_t(xrefAt) >= bytes.size() || bytes.compare(std::size_t(xrefAt), 4, "xref") != 0)
+  if (xrefAt <= 0 || std::size_t(xrefAt) >= bytes.size() ||
+      bytes.compare(std::size_t(xrefAt), 4, "xref") != 0)
     return fail("startxref does not point to a cross-reference table");
   // "xref\n0 N\n" and N entries of 20 bytes: "oooooooooo ggggg n \n".
   std::size_t at = std::size_t(xrefAt) + 4;
@@ -538,19 +541,22 @@ ChartReadBack ReadBackPdf(const std::string& bytes) {
   at += std::size_t(used);
   while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
   constexpr std::size_t kXrefEntry = 20;
-  if (at + kXrefEntry * std::size_t(count) > bytes.size()) return fail("the cross-reference table is cut off");
+  if (at + kXrefEntry * std::size_t(count) > bytes.size())
+    return fail("the cross-reference table is cut off");
   for (int i = 0; i < count; ++i) {
     const char* entry = bytes.c_str() + at + kXrefEntry * std::size_t(i);
     if (entry[17] != 'n') continue;  // a free entry
     const long long offset = std::atoll(entry);
     const std::string head = std::to_string(first + i) + " 0 obj";
-    if (offset <= 0 || std::size_t(offset) >= bytes.size() || bytes.compare(std::size_t(offset), head.size(), head) != 0)
+    if (offset <= 0 || std::size_t(offset) >= bytes.size() ||
+        bytes.compare(std::size_t(offset), head.size(), head) != 0)
       return fail("object " + std::to_string(first + i) + " is not where the table says");
   }
   const std::size_t trailer = bytes.find("trailer", at);
   if (trailer == std::string::npos || bytes.find("/Root", trailer) == std::string::npos)
     return fail("no trailer with a root");
-  for (std::size_t p = bytes.find("/Type /Page"); p != std::string::npos; p = bytes.find("/Type /Page", p + 1))
+  for (std::size_t p = bytes.find("/Type /Page"); p != std::string::npos;
+       p = bytes.find("/Type /Page", p + 1))
     if (bytes[p + std::strlen("/Type /Page")] != 's') ++r.pages;
   if (r.pages == 0) return fail("no page");
   const std::size_t box = bytes.find("/MediaBox");
@@ -579,8 +585,9 @@ std::optional<ChartFormat> ChartFormatFor(const std::string& path) {
 
 std::vector<std::vector<GrowthPoint>> DrawnStretches(const GrowthLine& line) {
   std::vector<GrowthPoint> points = line.points;
-  std::stable_sort(points.begin(), points.end(),
-                   [](const GrowthPoint& a, const GrowthPoint& b) { return a.columns < b.columns; });
+  std::stable_sort(points.begin(), points.end(), [](const GrowthPoint& a, const GrowthPoint& b) {
+    return a.columns < b.columns;
+  });
   std::vector<std::vector<GrowthPoint>> stretches;
   bool open = false;
   for (const GrowthPoint& p : points) {

@@ -48,7 +48,7 @@ struct ChartReadBack {
   bool valid = false;
   std::string error;  // when not valid
   double width = 0, height = 0;
-  int pages = 0;      // PDF only
+  int pages = 0;  // PDF only
 };
 ChartReadBack ReadBackChart(const std::string& bytes, ChartFormat format);
 

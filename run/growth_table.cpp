@@ -4,9 +4,8 @@
 #include "run/growth_table.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -45,8 +44,8 @@ std::string ReadSizes(const std::string& text, std::vector<int>& sizes) {
   for (const std::string& part : SplitCommas(text)) {
     int n = 0;
     const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
-    if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() || n < kSmallestSize ||
-        n > kLargestSize)
+    if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() ||
+        n < kSmallestSize || n > kLargestSize)
       return "takes column counts " + std::to_string(kSmallestSize) + ".." +
              std::to_string(kLargestSize) + ", not '" + part + "'";
     if (!seen.insert(n).second) return "lists " + part + " twice";
@@ -121,7 +120,8 @@ void PrintRow(std::ostream& out, const TableRow& row, const std::string& measure
     j["size"] = row.size;
     j["columns"] = row.columns;
     j[measure] = row.value;
-    j["missing"] = row.missing ? nlohmann::ordered_json(*row.missing) : nlohmann::ordered_json(nullptr);
+    j["missing"] =
+        row.missing ? nlohmann::ordered_json(*row.missing) : nlohmann::ordered_json(nullptr);
     out << j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
   }
   out.flush();
@@ -260,7 +260,8 @@ int RunGrowthTable(const BatchOptions& o, std::ostream& out, std::ostream& err,
       GrowthPoint point{double(row.columns), std::nullopt};
       if (!row.missing) point.value = row.value.get<double>();
       chart.lines[e].points.push_back(point);
-      const std::string where = "entry " + std::to_string(entry) + " at " + std::to_string(size) + " elements: ";
+      const std::string where =
+          "entry " + std::to_string(entry) + " at " + std::to_string(size) + " elements: ";
       if (!o.quiet && total > 1)
         err << kPrefix << '[' << ++done << '/' << total << "] " << where
             << row.missing.value_or(IsSortIndex(entry) ? "sorted" : "mixed") << ", "
@@ -268,7 +269,8 @@ int RunGrowthTable(const BatchOptions& o, std::ostream& out, std::ostream& err,
       if (o.chart && row.missing)
         err << kPrefix << where << *row.missing << ": a gap in its line\n";
       else if (o.chart && point.value && *point.value <= 0)
-        err << kPrefix << where << "0 " << o.measure << " has no place on the log axis: a gap in its line\n";
+        err << kPrefix << where << "0 " << o.measure
+            << " has no place on the log axis: a gap in its line\n";
     }
   }
 

@@ -2,17 +2,18 @@
 // table's figures are those of single runs, missing points are gaps, bad input is one
 // line and exit 2, and the chart files read back as what their names say.
 
+#include "run/growth_chart.h"
+
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "run/batch.h"
-#include "run/growth_chart.h"
 
 namespace ord::testing {
 namespace {
@@ -46,14 +47,16 @@ std::vector<std::string> Lines(const std::string& text) {
 class ChartFolder {
  public:
   ChartFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "growth_chart_test.XXXXXX").string();
+    std::string name =
+        (std::filesystem::temp_directory_path() / "growth_chart_test.XXXXXX").string();
     path_ = mkdtemp(name.data());
   }
   ~ChartFolder() { std::filesystem::remove_all(path_); }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(path_))
+      names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -83,10 +86,12 @@ TEST(GrowthTableTest, FiguresAreThoseOfSingleRuns) {
       args.insert(args.end(), seedArgs.begin(), seedArgs.end());
       const BatchResult r = Batch(args);
       ASSERT_EQ(r.code, 0) << r.err;
-      for (const nlohmann::json& run : JsonLines(r.out)) single[{run["entry"], std::stoi(size)}] = run;
+      for (const nlohmann::json& run : JsonLines(r.out))
+        single[{run["entry"], std::stoi(size)}] = run;
     }
     for (const std::string measure : {"comparisons", "moves", "swaps"}) {
-      std::vector<std::string> args = {"--entry", entries, "--sizes", "16,100", "--measure", measure, "--quiet"};
+      std::vector<std::string> args = {"--entry",   entries, "--sizes", "16,100",
+                                       "--measure", measure, "--quiet"};
       args.insert(args.end(), seedArgs.begin(), seedArgs.end());
       const BatchResult r = Batch(args);
       ASSERT_EQ(r.code, 0) << r.err;
@@ -107,9 +112,10 @@ TEST(GrowthTableTest, FiguresAreThoseOfSingleRuns) {
 }
 
 TEST(GrowthTableTest, CsvHoldsTheSameTable) {
-  const BatchResult json = Batch({"--entry", "36,178", "--sizes", "16,32", "--measure", "swaps", "--quiet"});
-  const BatchResult csv =
-      Batch({"--entry", "36,178", "--sizes", "16,32", "--measure", "swaps", "--format", "csv", "--quiet"});
+  const BatchResult json =
+      Batch({"--entry", "36,178", "--sizes", "16,32", "--measure", "swaps", "--quiet"});
+  const BatchResult csv = Batch({"--entry", "36,178", "--sizes", "16,32", "--measure", "swaps",
+                                 "--format", "csv", "--quiet"});
   ASSERT_EQ(json.code, 0);
   ASSERT_EQ(csv.code, 0);
   const std::vector<std::string> lines = Lines(csv.out);
@@ -121,8 +127,8 @@ TEST(GrowthTableTest, CsvHoldsTheSameTable) {
     const std::string item = r["item"];
     const std::string quoted = item.find(',') == std::string::npos ? item : "\"" + item + "\"";
     EXPECT_EQ(lines[i + 1], std::to_string(int(r["entry"])) + "," + quoted + "," +
-                                std::to_string(int(r["size"])) + "," + std::to_string(int(r["columns"])) +
-                                "," + r["swaps"].dump() + ",");
+                                std::to_string(int(r["size"])) + "," +
+                                std::to_string(int(r["columns"])) + "," + r["swaps"].dump() + ",");
   }
 }
 
@@ -152,16 +158,18 @@ TEST(GrowthTableTest, MissingPointsAreGaps) {
     ASSERT_EQ(table.size(), 2u);
     EXPECT_TRUE(table[0]["comparisons"].is_null());
     EXPECT_EQ(table[0]["missing"], row.missing);
-    EXPECT_NE(r.err.find("at 64 elements: " + row.missing + ": a gap in its line"), std::string::npos)
+    EXPECT_NE(r.err.find("at 64 elements: " + row.missing + ": a gap in its line"),
+              std::string::npos)
         << r.err;
     EXPECT_TRUE(ReadBackChart(ReadFile(chart), ChartFormat::Svg).valid);
   }
   // A count of 0 is a figure of the table, but no point of the chart.
-  const BatchResult zero =
-      Batch({"--entry", "36", "--sizes", "8,16", "--measure", "swaps", "--chart", folder.File("zero.png"), "--quiet"});
+  const BatchResult zero = Batch({"--entry", "36", "--sizes", "8,16", "--measure", "swaps",
+                                  "--chart", folder.File("zero.png"), "--quiet"});
   EXPECT_EQ(zero.code, 0);
   for (const nlohmann::json& row : JsonLines(zero.out)) EXPECT_EQ(row["swaps"], 0);
-  EXPECT_NE(zero.err.find("at 8 elements: 0 swaps has no place on the log axis"), std::string::npos);
+  EXPECT_NE(zero.err.find("at 8 elements: 0 swaps has no place on the log axis"),
+            std::string::npos);
   EXPECT_TRUE(ReadBackChart(ReadFile(folder.File("zero.png")), ChartFormat::Png).valid);
 }
 
@@ -182,14 +190,18 @@ TEST(GrowthTableTest, BadInputIsOneLineAndExitTwo) {
        "--measure takes comparisons, moves, swaps or milliseconds, not 'loops'"},
       {{"--measure", "moves"}, "--measure requires --sizes"},
       {{"--chart", "a.svg"}, "--chart requires --sizes"},
-      {{"--sizes", "64", "--chart", "a.jpg"}, "--chart takes a file name ending in .svg, .png or .pdf, not 'a.jpg'"},
-      {{"--sizes", "64", "--chart", ".svg"}, "--chart takes a file name ending in .svg, .png or .pdf, not '.svg'"},
+      {{"--sizes", "64", "--chart", "a.jpg"},
+       "--chart takes a file name ending in .svg, .png or .pdf, not 'a.jpg'"},
+      {{"--sizes", "64", "--chart", ".svg"},
+       "--chart takes a file name ending in .svg, .png or .pdf, not '.svg'"},
       {{"--sizes", "64", "--chart", folder.File("no/such.png")},
        "cannot write the chart '" + folder.File("no/such.png") + "': No such file or directory"},
       {{"--sizes", "64", "--chart", folder.File("taken.svg")},
        "cannot write the chart '" + folder.File("taken.svg") + "': it is a folder"},
-      {{"--sizes", "64", "--columns", "64"}, "--sizes gives the column counts: leave out --columns"},
-      {{"--sizes", "64", "--start", "3,1,2"}, "--sizes builds a start set for each size: leave out --start"},
+      {{"--sizes", "64", "--columns", "64"},
+       "--sizes gives the column counts: leave out --columns"},
+      {{"--sizes", "64", "--start", "3,1,2"},
+       "--sizes builds a start set for each size: leave out --start"},
       {{"--sizes", "64", "--keys"}, "--keys does not go with --sizes (a row holds one figure)"},
       // A size the panel's rules do not take for this start set: refused before any run.
       {{"--sizes", "256,64", "--distinct", "100"},
@@ -216,7 +228,9 @@ TEST(GrowthChartTest, FilesReadBackAsTheirFormat) {
   const struct {
     std::string name;
     ChartFormat format;
-  } rows[] = {{"growth.svg", ChartFormat::Svg}, {"growth.png", ChartFormat::Png}, {"growth.PDF", ChartFormat::Pdf}};
+  } rows[] = {{"growth.svg", ChartFormat::Svg},
+              {"growth.png", ChartFormat::Png},
+              {"growth.PDF", ChartFormat::Pdf}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const BatchResult r = Batch({"--entry", "36,52,178", "--sizes", "64,256,1024", "--chart",
@@ -255,7 +269,9 @@ TEST(GrowthChartTest, LinesBreakAtMissingPoints) {
     std::vector<std::vector<double>> stretches;  // the columns of each
   } rows[] = {
       {"all there, any order", {{256, 9}, {64, 3}, {1024, 27}}, {{64, 256, 1024}}},
-      {"a hole in the middle", {{64, 3}, {256, none}, {1024, 27}, {4096, 81}}, {{64}, {1024, 4096}}},
+      {"a hole in the middle",
+       {{64, 3}, {256, none}, {1024, 27}, {4096, 81}},
+       {{64}, {1024, 4096}}},
       {"a zero", {{64, 3}, {256, 0}, {1024, 27}}, {{64}, {1024}}},
       {"missing at both ends", {{64, none}, {256, 9}, {1024, 27}, {4096, none}}, {{256, 1024}}},
       {"nothing to draw", {{64, 0}, {256, none}}, {}},
