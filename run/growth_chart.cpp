@@ -393,7 +393,7 @@ void DrawLines(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
 std::string NothingDrawnNote(const GrowthLine& line) {
   if (!DrawnStretches(line).empty()) return {};
   for (const GrowthPoint& p : line.points)
-    if (p.value) return " (alle Werte 0)";
+    if (p.value) return " (kein Wert über 0)";
   return " (keine Werte)";
 }
 
