@@ -24,6 +24,7 @@
 #include "panel/parameter_prompts.h"
 #include "panel/settings_file.h"
 #include "run/dispatch.h"
+#include "run/growth_table.h"
 #include "run/run_driver.h"
 #include "startset/start_set.h"
 #include "startset/value_generation.h"
@@ -411,8 +412,9 @@ void PrintProgress(std::ostream& err, std::size_t number, std::size_t total, con
 
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             std::ostream& trace) {
+namespace {
+
+HeadlessHost& ResetBatchState() {
   static HeadlessHost host;
   SetHost(&host);
   host.SetScreenSize(kBatchScreenSize, kBatchScreenSize);
@@ -424,7 +426,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   InitRunLayer();
   SetStartSetRebuildHook(&CaptureResult);
   SetRunStartObserver(&OnRunStart);
+  return host;
+}
 
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             std::ostream& trace) {
+  ResetBatchState();
   if (args.empty()) {
     err << BatchUsage();
     return kBatchBadArguments;
@@ -439,7 +448,13 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "ordnarium-batch: " << parsed.message << '\n';
     return parsed.code;
   }
+  if (!o.sizes.empty()) return RunGrowthTable(o, out, err, trace);
+  return RunParsedBatch(o, out, err, trace);
+}
 
+int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
+                   std::ostream& trace) {
+  HeadlessHost& host = ResetBatchState();
   PanelState panel;  // the rules every count and box goes through, as in the window
   PanelReady = false;
   std::optional<Failure> failure = OpenPanel(o, panel, err);

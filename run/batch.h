@@ -15,4 +15,8 @@ namespace ord {
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              std::ostream& trace);
 
+// The same on options already parsed: one start set, every entry run on it.
+int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
+                   std::ostream& trace);
+
 }  // namespace ord

@@ -11,6 +11,7 @@
 
 #include "engine/catalogue.h"
 #include "run/dispatch.h"
+#include "run/growth_table.h"
 
 namespace ord {
 
@@ -280,6 +281,7 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
                "every counted primitive call and every random draw on standard error")
       ->group(output);
   app.add_flag("--quiet", o.quiet, "no progress lines on standard error")->group(output);
+  DefineGrowthOptions(app, o);
 }
 
 void ConfigureApp(CLI::App& app) {

@@ -37,6 +37,11 @@ struct BatchOptions {
   std::optional<double> timeLimitSeconds;
   // The output.
   bool keys = false, csv = false, trace = false, quiet = false;
+  // A growth table (run/growth_table.h): every entry at each of these column counts,
+  // the table of one measure, and a chart of it when a file is given.
+  std::vector<int> sizes;
+  std::string measure = "comparisons";
+  std::optional<std::string> chart;
 };
 
 struct BatchParseResult {
