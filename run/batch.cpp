@@ -25,6 +25,7 @@
 #include "panel/settings_file.h"
 #include "run/dispatch.h"
 #include "run/run_driver.h"
+#include "run/video_recorder.h"
 #include "startset/start_set.h"
 #include "startset/value_generation.h"
 
@@ -56,6 +57,7 @@ struct RunObservation {
   int rounds = 0;      // rounds a repeating shuffle finished
   int roundLimit = 1;  // it ends at the end of this one
   std::ostream* trace = nullptr;
+  VideoRecorder* video = nullptr;  // --video: sees every call and the run's start
 };
 RunObservation gRun;
 
@@ -65,6 +67,7 @@ std::vector<TSortElement> CurrentElements() {
 
 void ObservePrimitive(TraceOp op, int a, int b) {
   ++gRun.calls;
+  if (gRun.video) gRun.video->Call();
   if (gRun.abortAfter != 0 && gRun.calls == gRun.abortAfter) AbortRequested = true;
   if (gRun.deadline && gRun.calls % kTimeLimitCheckInterval == 0 && !Aborted() &&
       std::chrono::steady_clock::now() >= *gRun.deadline) {
@@ -108,7 +111,9 @@ void ObserveDraw(const RandomDraw& d) {
 
 void OnRunStart() {
   gRun.start = CurrentElements();
-  if (gRun.abortAfter != 0 || gRun.trace || gRun.deadline) gTraceHook = &ObservePrimitive;
+  if (gRun.abortAfter != 0 || gRun.trace || gRun.deadline || gRun.video)
+    gTraceHook = &ObservePrimitive;
+  if (gRun.video) gRun.video->RunStarted();
   if (gRun.trace) gRandomTraceHook = &ObserveDraw;
   gRoundEndHook = &ObserveRoundEnd;
 }
@@ -461,12 +466,39 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   gRun.abortAfter = o.abortAfter.value_or(0);
   gRun.roundLimit = o.rounds.value_or(1);
   gRun.trace = o.trace ? &trace : nullptr;
+  // --video: a silent run counts the calls, then the entry runs again and is recorded.
+  std::optional<VideoRecorder> video;
+  if (o.video) {
+    video.emplace(*o.video, o.videoSize, o.videoSeconds.value_or(kDefaultVideoSeconds), o.quiet,
+                  err);
+    std::string problem = video->Open();
+    if (problem.empty()) {
+      gRun.video = &*video;
+      gRun.trace = nullptr;
+      const RunResult silent =
+          RunOne(o.entries.front(), startSet, columns, rows, randomState, host, o.timeLimitSeconds);
+      gRun.trace = o.trace ? &trace : nullptr;
+      problem = video->BeginRecording(silent.columns, silent.rows, host);
+    }
+    if (!problem.empty()) {
+      gRun.video = nullptr;
+      err << "ordnarium-batch: " << problem << '\n';
+      return kBatchBadArguments;
+    }
+  }
   if (o.csv) out << kCsvHeader;
   const bool progress = !o.quiet && o.entries.size() > 1;
   int exitCode = kBatchOk;
   for (std::size_t i = 0; i < o.entries.size(); ++i) {
     const int entry = o.entries[i];
     RunResult r = RunOne(entry, startSet, columns, rows, randomState, host, o.timeLimitSeconds);
+    if (video) {
+      gRun.video = nullptr;
+      if (std::string problem = video->Finish(host); !problem.empty()) {
+        err << "ordnarium-batch: " << problem << '\n';
+        exitCode = kBatchBadArguments;
+      }
+    }
     for (const std::string& message : r.messages)
       err << "ordnarium-batch: entry " << entry << ": " << message << '\n';
     if (o.csv) {

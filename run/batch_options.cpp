@@ -11,6 +11,7 @@
 
 #include "engine/catalogue.h"
 #include "run/dispatch.h"
+#include "run/video_options.h"
 
 namespace ord {
 
@@ -280,6 +281,7 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
                "every counted primitive call and every random draw on standard error")
       ->group(output);
   app.add_flag("--quiet", o.quiet, "no progress lines on standard error")->group(output);
+  DefineVideoOptions(app, o);
 }
 
 void ConfigureApp(CLI::App& app) {
@@ -328,6 +330,8 @@ BatchParseResult ParseBatchArguments(const std::vector<std::string>& args, Batch
   }
   if (o.entries.empty()) return {kBatchBadArguments, "no entry given (use --entry LIST)"};
   o.csv = format == "csv";
+  if (std::string problem = VideoOptionsProblem(o); !problem.empty())
+    return {kBatchBadArguments, problem};
   if (!startText.empty()) {
     std::vector<int> keys;
     for (const std::string& part : SplitCommas(startText)) keys.push_back(std::stoi(part));

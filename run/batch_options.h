@@ -37,6 +37,10 @@ struct BatchOptions {
   std::optional<double> timeLimitSeconds;
   // The output.
   bool keys = false, csv = false, trace = false, quiet = false;
+  // --video FILE: the run recorded as the processing window shows it.
+  std::optional<std::string> video;
+  std::optional<std::pair<int, int>> videoSize;  // width, height
+  std::optional<double> videoSeconds;
 };
 
 struct BatchParseResult {

@@ -1,0 +1,109 @@
+// The video options on CLI11, with their own checks: the file's extension names the
+// format, the size is WxH, the length leaves room for the run and the finished set.
+
+#include "run/video_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <sstream>
+
+#include "run/batch_options.h"
+#include "run/video_encoder.h"
+#include "run/video_recorder.h"
+
+namespace ord {
+
+namespace {
+
+constexpr int kLargestSide = 8192;         // beyond this H.264's levels end
+constexpr double kLongestSeconds = 3600;   // an hour of frames
+
+std::optional<int> ReadSide(const std::string& text) {
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  if (value < 1 || value > kLargestSide) return std::nullopt;
+  return value;
+}
+
+std::optional<std::pair<int, int>> ReadFrameSize(const std::string& text) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return std::nullopt;
+  const auto width = ReadSide(text.substr(0, x));
+  const auto height = ReadSide(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return std::pair{*width, *height};
+}
+
+std::optional<double> ReadSeconds(const std::string& text) {
+  std::istringstream in(text);
+  double seconds = 0;
+  char rest = 0;
+  if (!(in >> seconds) || in >> rest) return std::nullopt;
+  if (!(seconds >= kShortestVideoSeconds && seconds <= kLongestSeconds)) return std::nullopt;
+  return seconds;
+}
+
+std::string Number(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+}  // namespace
+
+void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
+  const char* group = "video (one entry)";
+  app.add_option_function<std::string>(
+         "--video", [&o](const std::string& v) { o.video = v; },
+         "record the run as the processing window shows it: FILE.mp4 (H.264), .webm (VP9) "
+         "or .gif")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (VideoFormatFor(text)) return {};
+            return "takes a file ending in .mp4, .webm or .gif, not '" + text + "'";
+          },
+          ""))
+      ->type_name("FILE")
+      ->group(group);
+  app.add_option_function<std::string>(
+         "--video-size",
+         [&o](const std::string& v) { o.videoSize = ReadFrameSize(v); },
+         "frame size (default: the set's columns x rows); the set is scaled by the largest "
+         "whole factor that fits and centred")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (ReadFrameSize(text)) return {};
+            return "takes WIDTHxHEIGHT, each 1.." + std::to_string(kLargestSide) + ", not '" +
+                   text + "'";
+          },
+          ""))
+      ->type_name("WxH")
+      ->group(group);
+  app.add_option_function<std::string>(
+         "--video-seconds", [&o](const std::string& v) { o.videoSeconds = ReadSeconds(v); },
+         "length of the video, the finished set's last 2 s included (default 15)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (ReadSeconds(text)) return {};
+            return "takes a number of seconds from " + Number(kShortestVideoSeconds) + " to " +
+                   Number(kLongestSeconds) + ", not '" + text + "'";
+          },
+          ""))
+      ->type_name("S")
+      ->group(group);
+}
+
+std::string VideoOptionsProblem(const BatchOptions& o) {
+  if (!o.video) {
+    if (o.videoSize) return "--video-size needs --video FILE";
+    if (o.videoSeconds) return "--video-seconds needs --video FILE";
+    return {};
+  }
+  if (o.entries.size() != 1)
+    return "--video records one entry, not " + std::to_string(o.entries.size());
+  return {};
+}
+
+}  // namespace ord
