@@ -21,6 +21,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <unordered_map>
 
 namespace ord {
@@ -30,15 +31,24 @@ namespace {
 // H.264's constant quality: low enough that one-pixel lines stay sharp.
 constexpr const char* kH264Quality = "18";
 constexpr const char* kH264Preset = "medium";
-// VP9's constant quality (with no bit rate cap) and its speed step: 4 encodes a few
-// times faster than the slowest steps at hardly any cost for pictures of plain lines.
+// VP9's constant quality (with no bit rate cap), at the encoder's fastest: pictures of
+// plain lines lose nothing visible, and the "good" deadline took six times as long
+// (3.7 s against 0.67 s for 15 s of 400 x 300).
 constexpr const char* kVp9Quality = "24";
-constexpr const char* kVp9Speed = "4";
+constexpr const char* kVp9Deadline = "realtime";
+constexpr const char* kVp9Speed = "8";
+// Encoder threads: x264 takes 1.5 per core by itself and keeps a frame queue for each
+// (nearly 1 GB at 1920 x 1080 on 15 cores); four encode as fast within half of that.
+constexpr unsigned kMostEncoderThreads = 4;
 constexpr std::size_t kGifColours = 256;
 // The GIF's fixed palette for sets of more colours: levels of red, green and blue
 // (6 x 7 x 6 = 252 entries; the eye tells greens apart best).
 constexpr int kRedLevels = 6, kGreenLevels = 7, kBlueLevels = 6;
 constexpr std::uint32_t kOpaque = 0xFF000000u;  // a GIF entry without alpha is transparent
+
+int EncoderThreads() {
+  return int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostEncoderThreads));
+}
 
 std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -216,6 +226,7 @@ std::string VideoEncoder::Start(int width, int height, int framesPerSecond,
     ctx.color_primaries = AVCOL_PRI_SMPTE170M;
     ctx.color_trc = AVCOL_TRC_SMPTE170M;
   }
+  ctx.thread_count = EncoderThreads();
   if (c.format->oformat->flags & AVFMT_GLOBALHEADER) ctx.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
   if (format_ == VideoFormat::Mp4) {
@@ -224,6 +235,7 @@ std::string VideoEncoder::Start(int width, int height, int framesPerSecond,
   } else if (format_ == VideoFormat::WebM) {
     av_dict_set(&options, "crf", kVp9Quality, 0);
     av_dict_set(&options, "b", "0", 0);
+    av_dict_set(&options, "deadline", kVp9Deadline, 0);
     av_dict_set(&options, "cpu-used", kVp9Speed, 0);
     av_dict_set(&options, "row-mt", "1", 0);
   }
