@@ -16,6 +16,7 @@ extern "C" {
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -69,13 +70,15 @@ std::size_t PlanesSize(int width, int height) {
 
 struct Video {
   int width = 0, height = 0;
+  // One per frame; empty for the frames not kept.
   std::vector<Picture> frames;
   std::vector<Planes> planes;  // as decoded, for the 4:2:0 codecs
   std::string problem;
 };
 
-// Every frame of the file, turned into RGB.
-Video Decode(const std::string& path) {
+// Every frame of the file, turned into RGB; the pixels of those that `keep` names.
+Video Decode(const std::string& path,
+             const std::function<bool(std::size_t)>& keep = [](std::size_t) { return true; }) {
   Video v;
   AVFormatContext* format = nullptr;
   if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
@@ -100,6 +103,11 @@ Video Decode(const std::string& path) {
   SwsContext* converter = nullptr;
   const auto receive = [&] {
     while (avcodec_receive_frame(context, frame) == 0) {
+      if (!keep(v.frames.size())) {
+        v.frames.emplace_back();
+        if (frame->format == AV_PIX_FMT_YUV420P) v.planes.emplace_back();
+        continue;
+      }
       converter = sws_getCachedContext(converter, frame->width, frame->height,
                                        AVPixelFormat(frame->format), frame->width, frame->height,
                                        AV_PIX_FMT_0RGB32, SWS_POINT, nullptr, nullptr, nullptr);
@@ -280,16 +288,17 @@ TEST_F(VideoTest, FifteenSecondsOfQuicksortOnFourHundredByThreeHundred) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const Sets sets = SetsOf(r.out);
-  const Video v = Decode(file);
+  constexpr std::size_t kFrames = 15 * 30, kHold = 2 * 30;
+  const Video v = Decode(file, [](std::size_t i) { return i == 0 || i >= kFrames - kHold; });
   ASSERT_EQ(v.problem, "");
   EXPECT_EQ(v.width, 400);
   EXPECT_EQ(v.height, 300);
-  ASSERT_EQ(v.frames.size(), 15u * 30u);
+  ASSERT_EQ(v.frames.size(), kFrames);
   const Layout own{400, 300, 1, 0, 0};
   ExpectFrame(v, 0, PictureOf(sets.start, sets.rows, own), false, "first frame");
   const Picture sorted = PictureOf(sets.result, sets.rows, own);
   // The sorted set stands still for the last two seconds.
-  ExpectFrame(v, v.frames.size() - 60, sorted, false, "first frame of the last two seconds");
+  ExpectFrame(v, kFrames - kHold, sorted, false, "first frame of the last two seconds");
   ExpectFrame(v, v.frames.size() - 1, sorted, false, "last frame");
   // The tolerance tells the two apart.
   EXPECT_GT(ShareOff(v.planes.front(), ToPlanes(sorted, v.width, v.height)), 10 * kLossyShare);
