@@ -247,6 +247,8 @@ TEST_F(VideoTest, FramesShowTheStartSetFirstAndTheResultLast) {
       {"VP9 at twice the set's size", "run.webm",
        {"--entry", "178", "--columns", "32", "--rows", "24", "--video-size", "64x48"},
        {64, 48, 2, 0, 0}, false},
+      {"H.264 of an odd set: one more background column and row", "odd.mp4",
+       {"--entry", "178", "--columns", "31", "--rows", "21"}, {32, 22, 1, 0, 0}, false},
       {"GIF scaled by 3 and centred", "run.gif",
        {"--entry", "178", "--columns", "20", "--rows", "10", "--video-size", "64x40"},
        {64, 40, 3, 2, 4}, true},
