@@ -18,6 +18,7 @@ extern "C" {
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/run_state.h"
@@ -219,12 +220,32 @@ double ShareOff(const Planes& frame, const Planes& expected) {
 // everywhere a line stands.
 constexpr double kLossyShare = 0.02;
 
-// Frame i of the video against the picture: exactly, or as the lossy codecs keep it.
-void ExpectFrame(const Video& v, std::size_t i, const Picture& expected, bool exact,
+// How a frame may differ from the picture.
+enum class Fidelity {
+  Exact,       // a GIF of at most 256 colours
+  NearestOf,   // a GIF of more: each pixel the nearest of the fixed palette
+  Lossy,       // H.264, VP9
+};
+
+// The fixed palette's largest step is a fifth of a channel's range: half of it, rounded up.
+constexpr int kPaletteTolerance = 26;
+
+// Frame i of the video against the picture.
+void ExpectFrame(const Video& v, std::size_t i, const Picture& expected, Fidelity fidelity,
                  const std::string& what) {
   ASSERT_EQ(v.frames[i].size(), expected.size()) << what;
-  if (exact) {
+  if (fidelity == Fidelity::Exact) {
     EXPECT_TRUE(v.frames[i] == expected) << what << ": differs from the picture";
+  } else if (fidelity == Fidelity::NearestOf) {
+    std::size_t off = 0;
+    for (std::size_t p = 0; p < expected.size(); ++p)
+      for (int shift : {0, 8, 16})
+        if (std::abs(int((v.frames[i][p] >> shift) & 0xFF) - int((expected[p] >> shift) & 0xFF)) >
+            kPaletteTolerance) {
+          ++off;
+          break;
+        }
+    EXPECT_EQ(off, 0u) << what << ": pixels far from their colour";
   } else {
     ASSERT_EQ(v.planes.size(), v.frames.size()) << what << ": not a 4:2:0 video";
     EXPECT_LT(ShareOff(v.planes[i], ToPlanes(expected, v.width, v.height)), kLossyShare) << what;
@@ -239,24 +260,27 @@ TEST_F(VideoTest, FramesShowTheStartSetFirstAndTheResultLast) {
     std::string file;
     std::vector<std::string> args;
     Layout layout;
-    bool exact;
+    Fidelity fidelity;
   } rows[] = {
       {"H.264 at twice the set's size", "run.mp4",
        {"--entry", "178", "--columns", "32", "--rows", "24", "--video-size", "64x48"},
-       {64, 48, 2, 0, 0}, false},
+       {64, 48, 2, 0, 0}, Fidelity::Lossy},
       {"VP9 at twice the set's size", "run.webm",
        {"--entry", "178", "--columns", "32", "--rows", "24", "--video-size", "64x48"},
-       {64, 48, 2, 0, 0}, false},
+       {64, 48, 2, 0, 0}, Fidelity::Lossy},
       {"H.264 of an odd set: one more background column and row", "odd.mp4",
-       {"--entry", "178", "--columns", "31", "--rows", "21"}, {32, 22, 1, 0, 0}, false},
+       {"--entry", "178", "--columns", "31", "--rows", "21"}, {32, 22, 1, 0, 0}, Fidelity::Lossy},
       {"GIF scaled by 3 and centred", "run.gif",
        {"--entry", "178", "--columns", "20", "--rows", "10", "--video-size", "64x40"},
-       {64, 40, 3, 2, 4}, true},
+       {64, 40, 3, 2, 4}, Fidelity::Exact},
+      {"GIF of more than 256 colours", "many.gif",
+       {"--entry", "178", "--columns", "300", "--rows", "20"}, {300, 20, 1, 0, 0},
+       Fidelity::NearestOf},
       {"an aborted run ends on the picture it left", "aborted.gif",
        {"--entry", "178", "--columns", "20", "--rows", "10", "--abort-after", "40"},
-       {20, 10, 1, 0, 0}, true},
+       {20, 10, 1, 0, 0}, Fidelity::Exact},
       {"a parallel run, its calls made by workers", "parallel.gif",
-       {"--entry", "126", "--columns", "32", "--rows", "16"}, {32, 16, 1, 0, 0}, true},
+       {"--entry", "126", "--columns", "32", "--rows", "16"}, {32, 16, 1, 0, 0}, Fidelity::Exact},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -268,13 +292,18 @@ TEST_F(VideoTest, FramesShowTheStartSetFirstAndTheResultLast) {
     // The progress line ends on the whole count.
     EXPECT_NE(r.err.find("90/90 frames\n"), std::string::npos) << r.err;
     const Sets sets = SetsOf(r.out);
+    if (row.fidelity == Fidelity::NearestOf) {
+      std::set<std::uint32_t> colours;
+      for (const auto& e : sets.start) colours.insert(e.second);
+      ASSERT_GT(colours.size(), 256u) << "the row needs a set of more colours";
+    }
     const Video v = Decode(PathOf(row.file));
     ASSERT_EQ(v.problem, "");
     EXPECT_EQ(v.width, row.layout.width);
     EXPECT_EQ(v.height, row.layout.height);
     ASSERT_EQ(v.frames.size(), std::size_t(kShortVideoFrames));
-    ExpectFrame(v, 0, PictureOf(sets.start, sets.rows, row.layout), row.exact, "first frame");
-    ExpectFrame(v, v.frames.size() - 1, PictureOf(sets.result, sets.rows, row.layout), row.exact,
+    ExpectFrame(v, 0, PictureOf(sets.start, sets.rows, row.layout), row.fidelity, "first frame");
+    ExpectFrame(v, v.frames.size() - 1, PictureOf(sets.result, sets.rows, row.layout), row.fidelity,
                 "last frame");
     // The run moved the elements in between.
     EXPECT_NE(v.frames.front(), v.frames[kShortVideoFrames / 2]);
@@ -297,11 +326,11 @@ TEST_F(VideoTest, FifteenSecondsOfQuicksortOnFourHundredByThreeHundred) {
   EXPECT_EQ(v.height, 300);
   ASSERT_EQ(v.frames.size(), kFrames);
   const Layout own{400, 300, 1, 0, 0};
-  ExpectFrame(v, 0, PictureOf(sets.start, sets.rows, own), false, "first frame");
+  ExpectFrame(v, 0, PictureOf(sets.start, sets.rows, own), Fidelity::Lossy, "first frame");
   const Picture sorted = PictureOf(sets.result, sets.rows, own);
   // The sorted set stands still for the last two seconds.
-  ExpectFrame(v, kFrames - kHold, sorted, false, "first frame of the last two seconds");
-  ExpectFrame(v, v.frames.size() - 1, sorted, false, "last frame");
+  ExpectFrame(v, kFrames - kHold, sorted, Fidelity::Lossy, "first frame of the last two seconds");
+  ExpectFrame(v, v.frames.size() - 1, sorted, Fidelity::Lossy, "last frame");
   // The tolerance tells the two apart.
   EXPECT_GT(ShareOff(v.planes.front(), ToPlanes(sorted, v.width, v.height)), 10 * kLossyShare);
 }
