@@ -25,6 +25,7 @@
 #include "panel/settings_file.h"
 #include "run/dispatch.h"
 #include "run/run_driver.h"
+#include "run/video_options.h"
 #include "run/video_recorder.h"
 #include "startset/start_set.h"
 #include "startset/value_generation.h"
@@ -185,6 +186,7 @@ std::optional<Failure> ApplyOptions(const BatchOptions& o, PanelState& panel) {
   if (o.presort) change([&] { panel.ComboBox4Change(*o.presort); });
   if (o.presortLoops) change([&] { panel.SpinEdit4Change(*o.presortLoops); });
   if (o.presortSize) change([&] { panel.SpinEdit6Change(*o.presortSize); });
+  ApplyDisplayOptions(o, panel);  // what --video shows
 
   // Every count the user typed must have stayed as typed (the tool's defaults may move).
   const std::pair<const char*, std::optional<int>> typed[] = {

@@ -41,6 +41,9 @@ struct BatchOptions {
   std::optional<std::string> video;
   std::optional<std::pair<int, int>> videoSize;  // width, height
   std::optional<double> videoSeconds;
+  // What the video shows, as the panel's display boxes and groups say.
+  bool highlight = false, realMoving = false;
+  std::optional<int> background, palette, colourBy;
 };
 
 struct BatchParseResult {

@@ -5,9 +5,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
+#include "engine/controls.h"
+#include "panel/panel_state.h"
 #include "run/batch_options.h"
 #include "run/video_encoder.h"
 #include "run/video_recorder.h"
@@ -44,6 +47,27 @@ std::optional<double> ReadSeconds(const std::string& text) {
   if (!(seconds >= kShortestVideoSeconds && seconds <= kLongestSeconds)) return std::nullopt;
   return seconds;
 }
+
+// A word of `words` as its item index.
+CLI::Validator OneWordOf(const std::vector<std::string>& words) {
+  std::string list;
+  for (const std::string& w : words) list += (list.empty() ? "" : " or ") + w;
+  return CLI::Validator(
+      [words, list](std::string& text) -> std::string {
+        for (const std::string& w : words)
+          if (text == w) return {};
+        return "takes " + list + ", not '" + text + "'";
+      },
+      "");
+}
+
+int IndexOf(const std::vector<std::string>& words, const std::string& word) {
+  return int(std::find(words.begin(), words.end(), word) - words.begin());
+}
+
+const std::vector<std::string> kBackgrounds = {"white", "black"};  // "Hintergrund"
+const std::vector<std::string> kColourBy = {"start", "target"};    // "Farbgradient"
+constexpr int kLastPalette = 3;                                    // "Linienmenge"
 
 std::string Number(double v) {
   std::ostringstream out;
@@ -93,12 +117,61 @@ void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
           ""))
       ->type_name("S")
       ->group(group);
+
+  app.add_flag("--highlight", o.highlight,
+               "\"Vergleiche einfärben\": compared pairs highlighted (where the entry offers it)")
+      ->group(group);
+  app.add_flag("--real-moving", o.realMoving,
+               "\"richtiges Bewegen\": moving elements lifted (where the entry offers it)")
+      ->group(group);
+  app.add_option_function<std::string>(
+         "--background", [&o](const std::string& v) { o.background = IndexOf(kBackgrounds, v); },
+         "\"Hintergrund\" (default white)")
+      ->check(OneWordOf(kBackgrounds))
+      ->type_name("white|black")
+      ->group(group);
+  app.add_option_function<int>(
+         "--palette", [&o](const int& v) { o.palette = v; },
+         "\"Linienmenge\": 0 one colour, 1 red-blue, 2 red-green-blue (default), 3 colour wheel")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            const std::string range = "0.." + std::to_string(kLastPalette);
+            int value = 0;
+            const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+              return "takes a number, not '" + text + "'";
+            if (value < 0 || value > kLastPalette) return text + " is out of range " + range;
+            return {};
+          },
+          ""))
+      ->type_name("0..3")
+      ->group(group);
+  app.add_option_function<std::string>(
+         "--colour-by", [&o](const std::string& v) { o.colourBy = IndexOf(kColourBy, v); },
+         "\"Farbgradient\": colours by start or target position (default start)")
+      ->check(OneWordOf(kColourBy))
+      ->type_name("start|target")
+      ->group(group);
+}
+
+void ApplyDisplayOptions(const BatchOptions& o, PanelState& panel) {
+  if (o.background) panel.RadioGroup1Click(*o.background);
+  if (o.palette) panel.RadioGroup4Click(*o.palette);
+  if (o.colourBy) panel.RadioGroup5Click(*o.colourBy);
+  // The run's boxes have no rules of their own: their state is stored.
+  if (o.highlight) Ctl.CheckBox15.SetChecked(true);
+  if (o.realMoving) Ctl.CheckBox24.SetChecked(true);
 }
 
 std::string VideoOptionsProblem(const BatchOptions& o) {
   if (!o.video) {
     if (o.videoSize) return "--video-size needs --video FILE";
     if (o.videoSeconds) return "--video-seconds needs --video FILE";
+    if (o.highlight) return "--highlight needs --video FILE";
+    if (o.realMoving) return "--real-moving needs --video FILE";
+    if (o.background) return "--background needs --video FILE";
+    if (o.palette) return "--palette needs --video FILE";
+    if (o.colourBy) return "--colour-by needs --video FILE";
     return {};
   }
   if (o.entries.size() != 1)

@@ -335,36 +335,49 @@ TEST_F(VideoTest, FifteenSecondsOfQuicksortOnFourHundredByThreeHundred) {
   EXPECT_GT(ShareOff(v.planes.front(), ToPlanes(sorted, v.width, v.height)), 10 * kLossyShare);
 }
 
-// Frames are taken where the window shows the picture, so the display options show.
+// Frames are taken where the window shows the picture, so the display options show: a
+// compared pair in the line colour (but for its top pixel), a lifted element as its
+// bottom row only.
 TEST_F(VideoTest, HighlightAndLiftedColumnsShowAsTheOptionsSay) {
   const struct {
     const char* name;
-    std::string settings;
+    std::vector<std::string> args;
+    std::string settings;  // lines of a settings file, if any
+    std::uint32_t background, line;
     bool highlight, lifted;
   } rows[] = {
-      {"plain", "", false, false},
-      {"\"Vergleiche einfärben\"", "CheckBox15.Checked=1\n", true, false},
-      {"\"richtiges Bewegen\"", "CheckBox24.Checked=1\n", false, true},
+      {"plain", {}, "", kWhite, kBlack, false, false},
+      {"--highlight", {"--highlight"}, "", kWhite, kBlack, true, false},
+      {"--real-moving", {"--real-moving"}, "", kWhite, kBlack, false, true},
+      {"--highlight on black", {"--highlight", "--background", "black"}, "", kBlack, kWhite, true, false},
+      {"the settings file's boxes", {}, "CheckBox15.Checked=1\nCheckBox24.Checked=1\n", kWhite, kBlack,
+       true, true},
   };
   // Every key at least 2: only a lifted column shows background just above its bottom row.
   const std::vector<int> keys = {5, 3, 8, 2, 7, 4, 6, 9};
   const int rowCount = 9;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string settings = PathOf("ordnarium.ini");
-    std::ofstream(settings) << "[options]\n" << row.settings;
     const std::string file = PathOf("options.gif");
-    const BatchResult r = Batch({"--entry", "178", "--start", "5,3,8,2,7,4,6,9", "--settings",
-                                 settings, "--quiet", "--video-seconds", "3", "--video", file});
+    std::vector<std::string> args = {"--entry", "178", "--start", "5,3,8,2,7,4,6,9", "--quiet",
+                                     "--video-seconds", "3", "--video", file};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    if (!row.settings.empty()) {
+      const std::string settings = PathOf("ordnarium.ini");
+      std::ofstream(settings) << "[options]\n" << row.settings;
+      args.insert(args.end(), {"--settings", settings});
+    }
+    const BatchResult r = Batch(args);
     ASSERT_EQ(r.code, 0) << r.err;
     const Video v = Decode(file);
     ASSERT_EQ(v.width, int(keys.size()));
     ASSERT_EQ(v.height, rowCount);
+    EXPECT_EQ(v.frames.front()[0], row.background);  // above the first line
     bool highlight = false, lifted = false;
     for (const Picture& f : v.frames) {
       for (int x = 0; x < v.width; ++x) {
-        if (f[std::size_t((rowCount - 1) * v.width + x)] == kBlack) highlight = true;
-        if (f[std::size_t((rowCount - 2) * v.width + x)] == kWhite) lifted = true;
+        if (f[std::size_t((rowCount - 1) * v.width + x)] == row.line) highlight = true;
+        if (f[std::size_t((rowCount - 2) * v.width + x)] == row.background) lifted = true;
       }
     }
     EXPECT_EQ(highlight, row.highlight);
@@ -391,6 +404,8 @@ TEST_F(VideoTest, BadRequestsGetOneLineAndLeaveNoFile) {
        "--video-size 513x512: an MP4 (H.264) needs an even width and height"},
       {"two entries", {"--entry", "178,179", "--video", old}, "--video records one entry, not 2"},
       {"size without a video", {"--entry", "178", "--video-size", "64x64"}, "--video-size needs --video FILE"},
+      {"display option without a video", {"--entry", "178", "--highlight"},
+       "--highlight needs --video FILE"},
       {"too short", {"--entry", "178", "--video", old, "--video-seconds", "2.5"},
        "--video-seconds takes a number of seconds from 3"},
   };
