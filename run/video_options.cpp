@@ -19,14 +19,13 @@ namespace ord {
 
 namespace {
 
-constexpr int kLargestSide = 8192;         // beyond this H.264's levels end
 constexpr double kLongestSeconds = 3600;   // an hour of frames
 
 std::optional<int> ReadSide(const std::string& text) {
   int value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-  if (value < 1 || value > kLargestSide) return std::nullopt;
+  if (value < 1 || value > kLargestVideoSide) return std::nullopt;
   return value;
 }
 
@@ -99,7 +98,7 @@ void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
             if (ReadFrameSize(text)) return {};
-            return "takes WIDTHxHEIGHT, each 1.." + std::to_string(kLargestSide) + ", not '" +
+            return "takes WIDTHxHEIGHT, each 1.." + std::to_string(kLargestVideoSide) + ", not '" +
                    text + "'";
           },
           ""))

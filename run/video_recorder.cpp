@@ -33,8 +33,13 @@ void AtShowPoint() {
 VideoFramePlan PlanVideoFrame(int columns, int rows, std::optional<std::pair<int, int>> size,
                               VideoFormat format) {
   VideoFrameLayout l;
+  if (columns > kLargestVideoSide || rows > kLargestVideoSide)
+    return {std::nullopt, "a set of " + std::to_string(columns) + "x" + std::to_string(rows) +
+                              " does not fit a video (at most " + std::to_string(kLargestVideoSide) +
+                              " pixels a side)"};
   const bool even = NeedsEvenSize(format);
   if (!size) {
+    // One background column or row more where the codec needs even sizes.
     l.Width = columns + (even ? columns % 2 : 0);
     l.Height = rows + (even ? rows % 2 : 0);
     return {l, {}};

@@ -27,6 +27,9 @@ inline constexpr int kVideoFramesPerSecond = 30;
 inline constexpr int kVideoHoldFrames = 2 * kVideoFramesPerSecond;  // the finished set
 inline constexpr double kDefaultVideoSeconds = 15;
 inline constexpr double kShortestVideoSeconds = 3;  // at least a second of the run
+// The largest frame side: H.264's levels end there, and a frame and the kept image of
+// that size already take a quarter of a gigabyte each.
+inline constexpr int kLargestVideoSide = 8192;
 
 // Where the set's columns x rows stand in a frame: each element `Scale` pixels wide,
 // each key step `Scale` pixels high, with the background around.

@@ -400,6 +400,8 @@ TEST_F(VideoTest, BadRequestsGetOneLineAndLeaveNoFile) {
       {"a folder", {"--entry", "178", "--video", dir_.string() + "/"}, "--video takes a file ending in"},
       {"too small for the set", {"--entry", "178", "--video", old, "--video-size", "100x100"},
        "--video-size 100x100 is smaller than the set's 256x256"},
+      {"a set too wide for any frame", {"--entry", "178", "--columns", "9000", "--rows", "10", "--video", old},
+       "a set of 9000x10 does not fit a video (at most 8192 pixels a side)"},
       {"odd size for H.264", {"--entry", "178", "--video", old, "--video-size", "513x512"},
        "--video-size 513x512: an MP4 (H.264) needs an even width and height"},
       {"two entries", {"--entry", "178,179", "--video", old}, "--video records one entry, not 2"},
