@@ -32,13 +32,13 @@ namespace fs = std::filesystem;
 
 struct BatchResult {
   int code;
-  std::string out, err;
+  std::string out, err, trace;
 };
 
 BatchResult Batch(const std::vector<std::string>& args) {
   std::ostringstream out, err, trace;
   const int code = RunBatch(args, out, err, trace);
-  return {code, out.str(), err.str()};
+  return {code, out.str(), err.str(), trace.str()};
 }
 
 // A folder of its own for each test, removed afterwards.
@@ -333,6 +333,21 @@ TEST_F(VideoTest, FifteenSecondsOfQuicksortOnFourHundredByThreeHundred) {
   ExpectFrame(v, v.frames.size() - 1, sorted, Fidelity::Lossy, "last frame");
   // The tolerance tells the two apart.
   EXPECT_GT(ShareOff(v.planes.front(), ToPlanes(sorted, v.width, v.height)), 10 * kLossyShare);
+}
+
+// The silent run leaves no trace, and recording changes nothing of the run.
+TEST_F(VideoTest, TheRecordedRunIsTheRunWithoutVideo) {
+  const std::vector<std::string> args = {"--entry", "178", "--columns", "40", "--keys", "--trace", "--quiet"};
+  const BatchResult plain = Batch(args);
+  std::vector<std::string> withVideo = args;
+  withVideo.insert(withVideo.end(), {"--video-seconds", "3", "--video", PathOf("run.gif")});
+  const BatchResult recorded = Batch(withVideo);
+  ASSERT_EQ(plain.code, 0);
+  ASSERT_EQ(recorded.code, 0) << recorded.err;
+  EXPECT_EQ(recorded.trace, plain.trace);
+  const auto a = nlohmann::json::parse(plain.out), b = nlohmann::json::parse(recorded.out);
+  for (const char* field : {"comparisons", "moves", "swaps", "start", "result", "sorted"})
+    EXPECT_EQ(a[field], b[field]) << field;
 }
 
 // Frames are taken where the window shows the picture, so the display options show: a
