@@ -315,6 +315,8 @@ std::uint32_t ColumnColor(Word i) {
 }
 
 void Brake() {
+  if (gShowHook) [[unlikely]]
+    gShowHook();
   const int factor = BrakeFactor();
   if (factor <= 0 || Aborted()) return;
   CurrentHost().Brake(factor);

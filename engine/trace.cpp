@@ -8,6 +8,7 @@ namespace ord {
 TraceHook gTraceHook = nullptr;
 RandomTraceHook gRandomTraceHook = nullptr;
 RoundEndHook gRoundEndHook = nullptr;
+ShowHook gShowHook = nullptr;
 
 void CallTraceHook(TraceOp op, int a, int b) {
   const TraceHook hook = gTraceHook;

@@ -38,6 +38,13 @@ struct RandomDraw {
 using RandomTraceHook = void (*)(const RandomDraw& draw);
 extern RandomTraceHook gRandomTraceHook;
 
+// An optional observer of the moments the window shows its picture: every drawing
+// primitive calls it right before its brake wait, whatever the brake factor, so it sees
+// a compared pair highlighted and a moved column drawn (the batch tool's --video takes
+// its frames there). Null costs one test per call.
+using ShowHook = void (*)();
+extern ShowHook gShowHook;
+
 // A shuffle that repeats its round until the user aborts calls ShuffleRoundEnded at the
 // end of every round; the batch tool counts the rounds there (and may set
 // AbortRequested) so that a repeating shuffle has a bounded end without a user.

@@ -26,6 +26,8 @@
 #include "run/dispatch.h"
 #include "run/growth_table.h"
 #include "run/run_driver.h"
+#include "run/video_options.h"
+#include "run/video_recorder.h"
 #include "startset/start_set.h"
 #include "startset/value_generation.h"
 
@@ -57,6 +59,7 @@ struct RunObservation {
   int rounds = 0;      // rounds a repeating shuffle finished
   int roundLimit = 1;  // it ends at the end of this one
   std::ostream* trace = nullptr;
+  VideoRecorder* video = nullptr;  // --video: sees every call and the run's start
 };
 RunObservation gRun;
 
@@ -66,6 +69,7 @@ std::vector<TSortElement> CurrentElements() {
 
 void ObservePrimitive(TraceOp op, int a, int b) {
   ++gRun.calls;
+  if (gRun.video) gRun.video->Call();
   if (gRun.abortAfter != 0 && gRun.calls == gRun.abortAfter) AbortRequested = true;
   if (gRun.deadline && gRun.calls % kTimeLimitCheckInterval == 0 && !Aborted() &&
       std::chrono::steady_clock::now() >= *gRun.deadline) {
@@ -109,7 +113,9 @@ void ObserveDraw(const RandomDraw& d) {
 
 void OnRunStart() {
   gRun.start = CurrentElements();
-  if (gRun.abortAfter != 0 || gRun.trace || gRun.deadline) gTraceHook = &ObservePrimitive;
+  if (gRun.abortAfter != 0 || gRun.trace || gRun.deadline || gRun.video)
+    gTraceHook = &ObservePrimitive;
+  if (gRun.video) gRun.video->RunStarted();
   if (gRun.trace) gRandomTraceHook = &ObserveDraw;
   gRoundEndHook = &ObserveRoundEnd;
 }
@@ -181,6 +187,7 @@ std::optional<Failure> ApplyOptions(const BatchOptions& o, PanelState& panel) {
   if (o.presort) change([&] { panel.ComboBox4Change(*o.presort); });
   if (o.presortLoops) change([&] { panel.SpinEdit4Change(*o.presortLoops); });
   if (o.presortSize) change([&] { panel.SpinEdit6Change(*o.presortSize); });
+  ApplyDisplayOptions(o, panel);  // what --video shows
 
   // Every count the user typed must have stayed as typed (the tool's defaults may move).
   const std::pair<const char*, std::optional<int>> typed[] = {
@@ -476,12 +483,39 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
   gRun.abortAfter = o.abortAfter.value_or(0);
   gRun.roundLimit = o.rounds.value_or(1);
   gRun.trace = o.trace ? &trace : nullptr;
+  // --video: a silent run counts the calls, then the entry runs again and is recorded.
+  std::optional<VideoRecorder> video;
+  if (o.video) {
+    video.emplace(*o.video, o.videoSize, o.videoSeconds.value_or(kDefaultVideoSeconds), o.quiet,
+                  err);
+    std::string problem = video->Open();
+    if (problem.empty()) {
+      gRun.video = &*video;
+      gRun.trace = nullptr;
+      const RunResult silent =
+          RunOne(o.entries.front(), startSet, columns, rows, randomState, host, o.timeLimitSeconds);
+      gRun.trace = o.trace ? &trace : nullptr;
+      problem = video->BeginRecording(silent.columns, silent.rows, host);
+    }
+    if (!problem.empty()) {
+      gRun.video = nullptr;
+      err << "ordnarium-batch: " << problem << '\n';
+      return kBatchBadArguments;
+    }
+  }
   if (o.csv) out << kCsvHeader;
   const bool progress = !o.quiet && o.entries.size() > 1;
   int exitCode = kBatchOk;
   for (std::size_t i = 0; i < o.entries.size(); ++i) {
     const int entry = o.entries[i];
     RunResult r = RunOne(entry, startSet, columns, rows, randomState, host, o.timeLimitSeconds);
+    if (video) {
+      gRun.video = nullptr;
+      if (std::string problem = video->Finish(host); !problem.empty()) {
+        err << "ordnarium-batch: " << problem << '\n';
+        exitCode = kBatchBadArguments;
+      }
+    }
     for (const std::string& message : r.messages)
       err << "ordnarium-batch: entry " << entry << ": " << message << '\n';
     if (o.csv) {

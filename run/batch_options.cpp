@@ -12,6 +12,7 @@
 #include "engine/catalogue.h"
 #include "run/dispatch.h"
 #include "run/growth_table.h"
+#include "run/video_options.h"
 
 namespace ord {
 
@@ -282,6 +283,7 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
       ->group(output);
   app.add_flag("--quiet", o.quiet, "no progress lines on standard error")->group(output);
   DefineGrowthOptions(app, o);
+  DefineVideoOptions(app, o);
 }
 
 void ConfigureApp(CLI::App& app) {
@@ -330,6 +332,8 @@ BatchParseResult ParseBatchArguments(const std::vector<std::string>& args, Batch
   }
   if (o.entries.empty()) return {kBatchBadArguments, "no entry given (use --entry LIST)"};
   o.csv = format == "csv";
+  if (std::string problem = VideoOptionsProblem(o); !problem.empty())
+    return {kBatchBadArguments, problem};
   if (!startText.empty()) {
     std::vector<int> keys;
     for (const std::string& part : SplitCommas(startText)) keys.push_back(std::stoi(part));

@@ -42,6 +42,13 @@ struct BatchOptions {
   std::vector<int> sizes;
   std::string measure = "comparisons";
   std::optional<std::string> chart;
+  // --video FILE: the run recorded as the processing window shows it.
+  std::optional<std::string> video;
+  std::optional<std::pair<int, int>> videoSize;  // width, height
+  std::optional<double> videoSeconds;
+  // What the video shows, as the panel's display boxes and groups say.
+  bool highlight = false, realMoving = false;
+  std::optional<int> background, palette, colourBy;
 };
 
 struct BatchParseResult {
