@@ -175,6 +175,7 @@ std::string VideoOptionsProblem(const BatchOptions& o) {
   }
   if (o.entries.size() != 1)
     return "--video records one entry, not " + std::to_string(o.entries.size());
+  if (!o.sizes.empty()) return "--video records one run, not a growth table (--sizes)";
   return {};
 }
 

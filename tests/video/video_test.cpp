@@ -420,6 +420,8 @@ TEST_F(VideoTest, BadRequestsGetOneLineAndLeaveNoFile) {
       {"odd size for H.264", {"--entry", "178", "--video", old, "--video-size", "513x512"},
        "--video-size 513x512: an MP4 (H.264) needs an even width and height"},
       {"two entries", {"--entry", "178,179", "--video", old}, "--video records one entry, not 2"},
+      {"a growth table", {"--entry", "178", "--sizes", "64,128", "--video", old},
+       "--video records one run, not a growth table (--sizes)"},
       {"size without a video", {"--entry", "178", "--video-size", "64x64"}, "--video-size needs --video FILE"},
       {"display option without a video", {"--entry", "178", "--highlight"},
        "--highlight needs --video FILE"},
