@@ -42,6 +42,27 @@ void SynchronizedWrite(Word i, const TSortElement& record, LockUse use) {
   Synchronized(use, [i, &record] { WriteElement(i, record); });
 }
 
+WriteBatch::~WriteBatch() {
+  try {
+    Flush();
+  } catch (...) {
+    // A failed synchronized write ends the worker as any failed call does.
+  }
+}
+
+void WriteBatch::Write(Word i, const TSortElement& record) {
+  pending_.emplace_back(i, record);
+  if (pending_.size() >= kWritesPerCall) Flush();
+}
+
+void WriteBatch::Flush() {
+  if (pending_.empty()) return;
+  Synchronized(use_, [this] {
+    for (const auto& [i, record] : pending_) WriteElement(i, record);
+  });
+  pending_.clear();
+}
+
 bool StartFlatThread(std::unique_ptr<TSimpleThread> worker, FlatStart how) {
   BeginHandshake();
   RaiseThreadCount();

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/types.h"
 #include "parallel/simple_thread.h"
@@ -34,6 +35,25 @@ bool HoldsLock(LockUse use);
 // rule (SwapElementsAlways) for exchanges that carry an element to its place.
 void SynchronizedSwap(Word i, Word j, LockUse use, bool afterComparison = true);
 void SynchronizedWrite(Word i, const TSortElement& record, LockUse use);
+
+// A worker's run of writes, handed to the main thread kWritesPerCall at a time: one
+// round trip per batch instead of one per record (a write-back of 65535 records took
+// longer than the sort). Every write is counted and drawn on the main thread as
+// before; Flush, or the end of the batch's scope, writes what is left.
+class WriteBatch {
+ public:
+  static constexpr std::size_t kWritesPerCall = 64;
+  explicit WriteBatch(LockUse use) : use_(use) {}
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+  void Write(Word i, const TSortElement& record);
+  void Flush();
+
+ private:
+  LockUse use_;
+  std::vector<std::pair<Word, TSortElement>> pending_;
+};
 
 // How a creator of the flat scheme treats the thread limit and RunningThreads.
 struct FlatStart {

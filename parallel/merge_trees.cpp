@@ -6,7 +6,9 @@
 
 #include "parallel/parallel_entries.h"
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,11 +42,12 @@ void MergeSlot(Word lo, Word mid, Word hi, bool stableTest, LockUse lock) {
   const auto at = [&](int p) -> const TSortElement& { return copy[std::size_t(p - lo)]; };
   int i = lo, j = mid + 1;
   TSortElement field;
+  WriteBatch writes(lock);
   for (int out = lo; out <= hi; ++out) {
     bool left = j > hi;
     if (i <= mid && j <= hi) left = stableTest ? RecordLessEqualStable(at(i), at(j)) : KeyLessEqual(at(i).Key, at(j).Key);
     CopyRecord(left ? at(i++) : at(j++), field);
-    SynchronizedWrite(Word(out), field, lock);
+    writes.Write(Word(out), field);
   }
 }
 
@@ -162,8 +165,22 @@ bool BuildTree() {
 
 void MergesortBreadthFirstParallel() {
   if (!BuildTree()) return;
-  for (Word s = 1; s < ThreadSlots.size(); ++s) {
+  // The table of a large set has more than 65535 records; no node of the tree lies
+  // beyond 65535, so the walk stops there (a 16-bit counter would never end).
+  const int last = std::min(int(ThreadSlots.size()) - 1, int(std::numeric_limits<Word>::max()));
+  for (int i = 1; i <= last; ++i) {
+    const Word s = Word(i);
     if (LoadSlotState(s) != SlotState::SetUp || !ThreadSlots[s].Leaf) continue;
+    // A started leaf holds its thread until the main thread has taken its writes:
+    // beyond the bound the running ones end first.
+    WaitUntil([] { return Aborted() || UnfinishedThreadCount() < kMostLiveTreeWorkers; });
+    if (Aborted()) {
+      // Leaves not started keep their parents from starting, so no climb reaches the
+      // root: the running workers end, then the report.
+      JoinAllThreads();
+      ReportOnce();
+      return;
+    }
     RaiseThreadCount();
     if (!StartThread(std::make_unique<mergesort_breath_first>(s))) {
       ReportOnce();

@@ -34,9 +34,10 @@ class simplemerge_fuer_naturalmergesort : public TSimpleThread {
     const auto at = [&](int p) -> const TSortElement& { return copy[std::size_t(p - lo)]; };
     TSortElement field;
     int i = lo, j = mid + 1, out = lo;
+    WriteBatch writes(LockUse::Always);
     const auto emit = [&](const TSortElement& r) {
       CopyRecord(r, field);
-      SynchronizedWrite(Word(out++), field, LockUse::Always);
+      writes.Write(Word(out++), field);
     };
     while (i <= mid && j <= hi) {
       if (KeyLessEqual(at(i).Key, at(j).Key)) {

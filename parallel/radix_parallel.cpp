@@ -27,16 +27,22 @@ bool RadixSwapMode() {
 }
 
 void SwapInMode1(Word i, Word j) { SynchronizedSwap(i, j, LockUse::Mode1); }
+// The write-back of the worker's current split.
+thread_local WriteBatch* tWrites = nullptr;
 void WriteLocked(Word i, const TSortElement& record) {
-  const TSortElement field = record;  // the worker's own copy, uncounted
-  SynchronizedWrite(i, field, LockUse::Always);
+  tWrites->Write(i, record);  // the batch keeps the worker's own copy, uncounted
 }
 
 // Splits lo..hi by bit as the entry says; c, the first position with the bit set.
 int SplitRange(Word lo, Word hi, int bit) {
   if (RadixSwapMode()) return RadixExchangeSplit(lo, hi, bit, RadixExchange::AfterGreater, &SwapInMode1);
   std::vector<TSortElement> buffer(std::size_t(hi - lo + 1));
-  return RadixBufferSplit(lo, hi, bit, RadixBuffer{buffer.data(), &WriteLocked});
+  WriteBatch writes(LockUse::Always);
+  tWrites = &writes;
+  const int c = RadixBufferSplit(lo, hi, bit, RadixBuffer{buffer.data(), &WriteLocked});
+  writes.Flush();
+  tWrites = nullptr;
+  return c;
 }
 
 // radixsort_msd_iterativ (lo, bit, hi): one group split by one bit.

@@ -19,11 +19,14 @@ namespace ord {
 
 namespace {
 
+// The write-back of the worker's current split.
+thread_local WriteBatch* tWrites = nullptr;
+
 // The worker's own record, copied (one move), then written on the main thread.
 void WriteFromWorker(Word position, const TSortElement& record) {
   TSortElement field;
   CopyRecord(record, field);
-  SynchronizedWrite(position, field, LockUse::Never);
+  tWrites->Write(position, field);
 }
 
 class splitsort_ex_situ_parallel : public TreeWorker {
@@ -41,7 +44,11 @@ class splitsort_ex_situ_parallel : public TreeWorker {
       own.pop_back();
       if (l >= h) continue;
       std::vector<TSortElement> lower(std::size_t(h - l + 1)), upper(std::size_t(h - l + 1));
+      WriteBatch writes(LockUse::Never);
+      tWrites = &writes;
       const int k = SplitsortSplit(l, h, lower.data(), upper.data(), &WriteFromWorker);
+      writes.Flush();
+      tWrites = nullptr;
       if (Aborted()) return;
       for (const auto& [a, b] : {std::pair<int, int>{l, l + k - 1}, std::pair<int, int>{l + k, h}}) {
         if (b - a + 1 >= 2 &&

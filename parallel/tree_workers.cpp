@@ -6,7 +6,7 @@
 
 namespace ord {
 
-bool RoomForTreeWorker() { return !Aborted() && LiveThreadCount() < kMostLiveTreeWorkers; }
+bool RoomForTreeWorker() { return !Aborted() && UnfinishedThreadCount() < kMostLiveTreeWorkers; }
 
 void TreeWorker::TakeSlot() {
   Slot = SlotIndex;

@@ -23,6 +23,7 @@
 #include "parallel/parallel_sorts.h"
 #include "parallel/simple_thread.h"
 #include "parallel/thread_state.h"
+#include "parallel/tree_workers.h"
 #include "run/run_driver.h"
 #include "tests/test_support.h"
 
@@ -210,6 +211,21 @@ TEST_F(ParallelSortsTest, TheBitonicNetworksStartOneWorkerPerComparator) {
     const Figures f = Run(entry, RandomKeys(16, 9, 5), 1, 0);
     EXPECT_EQ(f.Comparisons, 80) << entry;
     EXPECT_EQ(f.Threads, 80u) << entry;
+  }
+}
+
+// From 16386 elements on the slot table has more than 65536 records: the leaf walk of
+// the breadth-first merge tree must still end, and a tree that would hold a thread per
+// node keeps its live workers in bounds.
+TEST_F(ParallelSortsTest, MergeTreesOfALargeSetEndWithTheirLiveThreadsInBounds) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "tens of thousands of threads under ThreadSanitizer";
+#endif
+  const std::vector<int> keys = RandomKeys(16386, 1000, 6);
+  for (int entry : {126, 127}) {
+    ResetPeakLiveThreads();
+    Run(entry, keys, 2, 0);
+    EXPECT_LT(PeakLiveThreads(), 2 * kMostLiveTreeWorkers) << entry;
   }
 }
 
