@@ -10,6 +10,9 @@ void CircleSortParallel();               // 44
 void SelectionSortParallel();            // 211
 void BitonicSortIterativeParallel();     // 9
 void BitonicSortRecursiveParallel();     // 15
+void BitonicNaturalMergesortParallel();          // 7
+void BitonicSortIterativeRecursiveParallel();    // 13
+void BitonicSortRecursiveRecursiveParallel();    // 19
 void PartitsortParallel();               // 170
 void PartitsortWithStartThread();        // 171
 void SplitsortParallel();                // 245

@@ -11,8 +11,11 @@ namespace ord {
 namespace {
 
 constexpr std::array kEntries = {
+    EntryRunner{7, BitonicNaturalMergesortParallel},
     EntryRunner{9, BitonicSortIterativeParallel},
+    EntryRunner{13, BitonicSortIterativeRecursiveParallel},
     EntryRunner{15, BitonicSortRecursiveParallel},
+    EntryRunner{19, BitonicSortRecursiveRecursiveParallel},
     EntryRunner{44, CircleSortParallel},
     EntryRunner{46, CombSortParallel},
     EntryRunner{72, InsertionSortParallel},

@@ -1,0 +1,178 @@
+#include "parallel/bitonic_workers.h"
+
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "engine/primitives.h"
+#include "engine/run_state.h"
+#include "engine/slot_table.h"
+#include "parallel/thread_state.h"
+#include "parallel/tree_workers.h"
+
+namespace ord {
+
+void SettleNetworkPair(Word i, Word j, bool ascending, LockUse lock) {
+  if (LessEqualStable(i, j) == ascending) return;
+  // With "option. tauschen" an exchange happens only when it puts i after j, which a
+  // descending comparator never asks for: that pair is handed over mirrored.
+  if (ascending) {
+    SynchronizedSwap(i, j, lock);
+  } else {
+    SynchronizedSwap(j, i, lock);
+  }
+}
+
+void SimpleBitonicMergeByWorker(Word lo, Word hi, bool ascending, LockUse lock) {
+  if (Aborted()) return;
+  std::vector<TSortElement> copy(std::size_t(hi - lo + 1));
+  for (int p = lo; p <= hi; ++p) ReadElement(Word(p), copy[std::size_t(p - lo)]);
+  TSortElement field;  // the record the main thread writes
+  MergeHeldBitonic(copy.data(), lo, hi, ascending, [&field, lock](Word p, const TSortElement& record) {
+    CopyRecord(record, field);
+    SynchronizedWrite(p, field, lock);
+  });
+}
+
+namespace {
+
+// The half-cleaner of the power-of-two range lo..hi: the pairs (i, i + c) for
+// i = lo .. half, c = half - lo + 1. False when an abort stopped it.
+bool HalfCleaner(Word lo, Word hi, bool ascending, LockUse lock) {
+  const int half = (lo + hi) / 2;
+  const int c = half - lo + 1;
+  for (int i = lo; i <= half; ++i) {
+    if (Aborted()) return false;
+    SettleNetworkPair(Word(i), Word(i + c), ascending, lock);
+  }
+  return true;
+}
+
+// The halves of lo..hi that are merged further: those of two or more elements.
+std::vector<std::pair<Word, Word>> SplittingHalves(Word lo, Word hi) {
+  const int half = (lo + hi) / 2;
+  std::vector<std::pair<Word, Word>> halves;
+  if (lo < half) halves.emplace_back(lo, Word(half));
+  if (half + 1 < hi) halves.emplace_back(Word(half + 1), hi);
+  return halves;
+}
+
+// vuot_zweiter_Stufe: one comparator, compare-exchanged on the main thread holding
+// EngineLock; then the message to its creator.
+class vuot_zweiter_Stufe : public TSimpleThread {
+ public:
+  vuot_zweiter_Stufe(Word i, Word j, bool ascending, ThreadId notify)
+      : i_(i), j_(j), ascending_(ascending), notify_(notify) {}
+
+ protected:
+  void Execute() override {
+    const AtScopeEnd end([this] { PostUserMessage(notify_); });
+    if (Aborted()) return;
+    std::lock_guard<std::recursive_mutex> lock(EngineLock);
+    Synchronize([this] { NetworkCompareExchange(i_, j_, ascending_, kInteractive); });
+  }
+
+ private:
+  Word i_, j_;
+  bool ascending_;
+  ThreadId notify_;
+};
+
+// bitonicmerge_rekursiv_parallel_zweiter_Stufe: the half-cleaner of lo..hi, then a
+// child of its own class for each half of two or more elements; when they have all
+// ended, the message to its creator. A half for which no thread was had (only after
+// an abort) is left.
+class bitonicmerge_rekursiv_parallel_zweiter_Stufe : public TSimpleThread {
+ public:
+  bitonicmerge_rekursiv_parallel_zweiter_Stufe(Word lo, Word hi, bool ascending, ThreadId notify)
+      : lo_(lo), hi_(hi), ascending_(ascending), notify_(notify) {}
+
+ protected:
+  void Execute() override {
+    PeekMessageQueue();
+    int children = 0;
+    const AtScopeEnd end([this, &children] {
+      for (; children > 0; --children) GetThreadMessage(/*stopAtAbort=*/false);
+      PostUserMessage(notify_);
+    });
+    if (!HalfCleaner(lo_, hi_, ascending_, LockUse::Mode1)) return;
+    // The children get their range with their construction, so no lock guards a slot
+    // here; a creation that has to wait for a free thread then blocks no exchange.
+    for (const auto& [lo, hi] : SplittingHalves(lo_, hi_)) {
+      RaiseThreadCount();
+      if (StartThread(std::make_unique<bitonicmerge_rekursiv_parallel_zweiter_Stufe>(lo, hi, ascending_, Id())))
+        ++children;
+    }
+  }
+
+ private:
+  Word lo_, hi_;
+  bool ascending_;
+  ThreadId notify_;
+};
+
+// bitonicmerge_rekursiv_parallel: the same merge with its range from its slot and its
+// children started by the tree scheme; the root (slot 0) marks its slot finished when
+// its whole tree has ended, the others notify their creator. A half for which no slot
+// or thread was had is merged by this worker.
+class bitonicmerge_rekursiv_parallel : public TreeWorker {
+ protected:
+  void Execute() override {
+    TakeSlot();
+    const AtScopeEnd end([this] {
+      AwaitChildren();
+      if (Slot == 0) {
+        StoreSlotState(0, SlotState::Finished);
+      } else {
+        NotifyCreator();
+      }
+    });
+    std::vector<std::pair<Word, Word>> own{{Lo, Hi}};
+    while (!own.empty()) {
+      const auto [lo, hi] = own.back();
+      own.pop_back();
+      if (!HalfCleaner(lo, hi, Ascending, LockUse::Mode1)) return;
+      for (const auto& [a, b] : SplittingHalves(lo, hi)) {
+        if (!StartChild(a, 0, b, Ascending, [] { return std::make_unique<bitonicmerge_rekursiv_parallel>(); }))
+          own.emplace_back(a, b);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void SecondStagePairs::Pair(Word i, Word j, bool ascending) {
+  if (Aborted()) return;
+  RaiseThreadCount();
+  if (StartThread(std::make_unique<vuot_zweiter_Stufe>(i, j, ascending, CurrentThreadId()))) ++started_;
+}
+
+void SecondStagePairs::OffsetEnd() {
+  for (; started_ > 0; --started_) GetThreadMessage(/*stopAtAbort=*/false);
+}
+
+void RecursiveMergeBySecondStage(Word lo, Word hi, bool ascending) {
+  if (Aborted()) return;
+  RaiseThreadCount();
+  if (StartThread(std::make_unique<bitonicmerge_rekursiv_parallel_zweiter_Stufe>(lo, hi, ascending,
+                                                                                 CurrentThreadId())))
+    GetThreadMessage(/*stopAtAbort=*/false);
+}
+
+void RecursiveMergeBySlotTree(Word lo, Word hi, bool ascending) {
+  if (Aborted()) return;
+  ClearSlots(0);
+  SlotRecord& root = ThreadSlots[0];
+  root.Lo = lo;
+  root.Hi = hi;
+  root.Ascending = ascending;
+  ParamAscending = ascending;
+  RaiseThreadCount();
+  if (!StartThread(std::make_unique<bitonicmerge_rekursiv_parallel>())) return;
+  // The root marks its slot finished once its whole tree has ended, also after an abort.
+  WaitUntil([] { return LoadSlotState(0) == SlotState::Finished; });
+}
+
+}  // namespace ord
