@@ -216,7 +216,13 @@ ThreadMessage GetThreadMessage(bool stopAtAbort) {
       queue->Messages.pop_front();
       return m;
     }
-    if (stopAtAbort && Aborted()) return ThreadMessage::Aborted;
+    if (!stopAtAbort) {
+      // Nothing to poll for: the thread sleeps until a message arrives. Thousands of
+      // waiting tree workers would otherwise wake every poll period and starve the rest.
+      queue->Arrived.wait(lock);
+      continue;
+    }
+    if (Aborted()) return ThreadMessage::Aborted;
     queue->Arrived.wait_for(lock, kAbortPoll);
   }
 }
