@@ -33,6 +33,8 @@ constexpr std::chrono::milliseconds kCreationRetryPause{1};
 constexpr std::chrono::microseconds kJoinPause{200};
 
 std::atomic<ThreadId> gNextId{1};
+// Threads started whose body has not yet returned.
+std::atomic<int> gUnfinished{0};
 thread_local ThreadId tCurrentId = kNoThread;
 
 void UseSmallStacks() {
@@ -159,6 +161,7 @@ void TSimpleThread::Run() {
   }
   DropOwnQueue();
   finished_.store(true, std::memory_order_release);
+  gUnfinished.fetch_sub(1);
   Registry().MarkFinished(id_);
 }
 
@@ -169,10 +172,12 @@ bool StartThread(std::unique_ptr<TSimpleThread> thread) {
   for (;;) {
     try {
       TSimpleThread* object = thread.get();
+      gUnfinished.fetch_add(1);
       std::thread system([object] { object->Run(); });
       registry.Add(std::move(thread), std::move(system));
       return true;
     } catch (const std::system_error&) {
+      gUnfinished.fetch_sub(1);
       // The system has no room for another thread now: running workers end and give
       // theirs back.
     }
@@ -187,6 +192,7 @@ ThreadId CurrentThreadId() { return tCurrentId; }
 
 void JoinAllThreads() { Registry().JoinAll(); }
 int LiveThreadCount() { return Registry().Live(); }
+int UnfinishedThreadCount() { return gUnfinished.load(); }
 int PeakLiveThreads() { return Registry().Peak(); }
 void ResetPeakLiveThreads() { Registry().ResetPeak(); }
 

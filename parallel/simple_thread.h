@@ -54,6 +54,8 @@ ThreadId CurrentThreadId();
 void JoinAllThreads();
 // Threads started and not yet joined; the most alive at one time since the last reset.
 int LiveThreadCount();
+// Threads started whose body has not yet returned (any thread may ask).
+int UnfinishedThreadCount();
 int PeakLiveThreads();
 void ResetPeakLiveThreads();
 
