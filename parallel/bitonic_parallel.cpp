@@ -12,6 +12,7 @@
 #include "parallel/bitonic_workers.h"
 #include "parallel/flat_workers.h"
 #include "parallel/start_thread.h"
+#include "parallel/thread_ceiling.h"
 #include "sorts/network/sorting_networks.h"
 
 namespace ord {
@@ -51,6 +52,7 @@ void BitonicNaturalMergesortParallel() {
       while (q < hi && !Aborted() && LessEqualStable(Word(q), Word(q + 1))) ++q;
       int r = q + 1;  // first position after the descent that follows it
       while (r <= hi && !Aborted() && !Less(Word(r - 1), Word(r))) ++r;
+      WaitForSpareThreads();
       if (Aborted() || !StartFlatWorker(Word(start), 0, Word(r - 1), ascending, FlatStart{}, make)) break;
       lastPass = start == 0 && r - 1 >= hi;
       ascending = !ascending;

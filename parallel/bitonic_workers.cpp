@@ -8,6 +8,7 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
+#include "parallel/thread_ceiling.h"
 #include "parallel/thread_state.h"
 #include "parallel/tree_workers.h"
 
@@ -58,6 +59,12 @@ std::vector<std::pair<Word, Word>> SplittingHalves(Word lo, Word hi) {
   return halves;
 }
 
+// One comparator compare-exchanged on the main thread, holding EngineLock.
+void CompareExchangeOnMainThread(Word i, Word j, bool ascending) {
+  std::lock_guard<std::recursive_mutex> lock(EngineLock);
+  TSimpleThread::Synchronize([i, j, ascending] { NetworkCompareExchange(i, j, ascending, kInteractive); });
+}
+
 // vuot_zweiter_Stufe: one comparator, compare-exchanged on the main thread holding
 // EngineLock; then the message to its creator.
 class vuot_zweiter_Stufe : public TSimpleThread {
@@ -68,9 +75,7 @@ class vuot_zweiter_Stufe : public TSimpleThread {
  protected:
   void Execute() override {
     const AtScopeEnd end([this] { PostUserMessage(notify_); });
-    if (Aborted()) return;
-    std::lock_guard<std::recursive_mutex> lock(EngineLock);
-    Synchronize([this] { NetworkCompareExchange(i_, j_, ascending_, kInteractive); });
+    if (!Aborted()) CompareExchangeOnMainThread(i_, j_, ascending_);
   }
 
  private:
@@ -79,10 +84,18 @@ class vuot_zweiter_Stufe : public TSimpleThread {
   ThreadId notify_;
 };
 
-// bitonicmerge_rekursiv_parallel_zweiter_Stufe: the half-cleaner of lo..hi, then a
-// child of its own class for each half of two or more elements; when they have all
-// ended, the message to its creator. A half for which no thread was had (only after
-// an abort) is left.
+void AwaitMessages(int& count) {
+  for (; count > 0; --count) GetThreadMessage(/*stopAtAbort=*/false);
+}
+
+// The recursive merge of lo..hi from the calling thread (whose queue exists): the
+// half-cleaner, then each half of two or more elements to a new
+// bitonicmerge_rekursiv_parallel_zweiter_Stufe (counted in children; it notifies the
+// calling thread) or, with no thread to spare, merged here.
+void MergeRecursivelyHere(Word lo, Word hi, bool ascending, int& children);
+
+// bitonicmerge_rekursiv_parallel_zweiter_Stufe: the recursive merge of lo..hi; when
+// every child has ended, the message to its creator.
 class bitonicmerge_rekursiv_parallel_zweiter_Stufe : public TSimpleThread {
  public:
   bitonicmerge_rekursiv_parallel_zweiter_Stufe(Word lo, Word hi, bool ascending, ThreadId notify)
@@ -93,17 +106,10 @@ class bitonicmerge_rekursiv_parallel_zweiter_Stufe : public TSimpleThread {
     PeekMessageQueue();
     int children = 0;
     const AtScopeEnd end([this, &children] {
-      for (; children > 0; --children) GetThreadMessage(/*stopAtAbort=*/false);
+      AwaitMessages(children);
       PostUserMessage(notify_);
     });
-    if (!HalfCleaner(lo_, hi_, ascending_, LockUse::Mode1)) return;
-    // The children get their range with their construction, so no lock guards a slot
-    // here; a creation that has to wait for a free thread then blocks no exchange.
-    for (const auto& [lo, hi] : SplittingHalves(lo_, hi_)) {
-      RaiseThreadCount();
-      if (StartThread(std::make_unique<bitonicmerge_rekursiv_parallel_zweiter_Stufe>(lo, hi, ascending_, Id())))
-        ++children;
-    }
+    MergeRecursivelyHere(lo_, hi_, ascending_, children);
   }
 
  private:
@@ -112,10 +118,31 @@ class bitonicmerge_rekursiv_parallel_zweiter_Stufe : public TSimpleThread {
   ThreadId notify_;
 };
 
+void MergeRecursivelyHere(Word lo, Word hi, bool ascending, int& children) {
+  std::vector<std::pair<Word, Word>> own{{lo, hi}};
+  while (!own.empty()) {
+    const auto [first, last] = own.back();
+    own.pop_back();
+    if (!HalfCleaner(first, last, ascending, LockUse::Mode1)) return;
+    // The children get their range with their construction, so no lock guards a slot
+    // here; a creation that has to wait for a free thread then blocks no exchange.
+    for (const auto& [a, b] : SplittingHalves(first, last)) {
+      if (!ThreadsToSpare()) {
+        own.emplace_back(a, b);
+        continue;
+      }
+      RaiseThreadCount();
+      if (StartThread(std::make_unique<bitonicmerge_rekursiv_parallel_zweiter_Stufe>(a, b, ascending,
+                                                                                     CurrentThreadId())))
+        ++children;
+    }
+  }
+}
+
 // bitonicmerge_rekursiv_parallel: the same merge with its range from its slot and its
 // children started by the tree scheme; the root (slot 0) marks its slot finished when
 // its whole tree has ended, the others notify their creator. A half for which no slot
-// or thread was had is merged by this worker.
+// or thread was had (or none to spare) is merged by this worker.
 class bitonicmerge_rekursiv_parallel : public TreeWorker {
  protected:
   void Execute() override {
@@ -134,7 +161,8 @@ class bitonicmerge_rekursiv_parallel : public TreeWorker {
       own.pop_back();
       if (!HalfCleaner(lo, hi, Ascending, LockUse::Mode1)) return;
       for (const auto& [a, b] : SplittingHalves(lo, hi)) {
-        if (!StartChild(a, 0, b, Ascending, [] { return std::make_unique<bitonicmerge_rekursiv_parallel>(); }))
+        if (!ThreadsToSpare() ||
+            !StartChild(a, 0, b, Ascending, [] { return std::make_unique<bitonicmerge_rekursiv_parallel>(); }))
           own.emplace_back(a, b);
       }
     }
@@ -145,20 +173,28 @@ class bitonicmerge_rekursiv_parallel : public TreeWorker {
 
 void SecondStagePairs::Pair(Word i, Word j, bool ascending) {
   if (Aborted()) return;
+  if (!ThreadsToSpare()) {
+    CompareExchangeOnMainThread(i, j, ascending);
+    return;
+  }
   RaiseThreadCount();
   if (StartThread(std::make_unique<vuot_zweiter_Stufe>(i, j, ascending, CurrentThreadId()))) ++started_;
 }
 
-void SecondStagePairs::OffsetEnd() {
-  for (; started_ > 0; --started_) GetThreadMessage(/*stopAtAbort=*/false);
-}
+void SecondStagePairs::OffsetEnd() { AwaitMessages(started_); }
 
 void RecursiveMergeBySecondStage(Word lo, Word hi, bool ascending) {
   if (Aborted()) return;
-  RaiseThreadCount();
-  if (StartThread(std::make_unique<bitonicmerge_rekursiv_parallel_zweiter_Stufe>(lo, hi, ascending,
-                                                                                 CurrentThreadId())))
-    GetThreadMessage(/*stopAtAbort=*/false);
+  int started = 0;
+  if (!ThreadsToSpare()) {
+    MergeRecursivelyHere(lo, hi, ascending, started);
+  } else {
+    RaiseThreadCount();
+    if (StartThread(std::make_unique<bitonicmerge_rekursiv_parallel_zweiter_Stufe>(lo, hi, ascending,
+                                                                                   CurrentThreadId())))
+      started = 1;
+  }
+  AwaitMessages(started);
 }
 
 void RecursiveMergeBySlotTree(Word lo, Word hi, bool ascending) {

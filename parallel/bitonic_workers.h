@@ -26,6 +26,7 @@ void SimpleBitonicMergeByWorker(Word lo, Word hi, bool ascending, LockUse lock);
 // The half-cleaner pairs of a merge, each done by a vuot_zweiter_Stufe worker that
 // compare-exchanges it on the main thread (holding EngineLock) and then notifies the
 // calling thread; the pairs of one offset are awaited before the next offset starts.
+// With no thread to spare the calling worker compare-exchanges the pair the same way.
 // For HalfCleanerMerge called from a worker whose message queue exists.
 class SecondStagePairs : public PairWorkers {
  public:
@@ -39,7 +40,8 @@ class SecondStagePairs : public PairWorkers {
 
 // The recursive half-cleaner merge of the power-of-two range lo..hi by a tree of
 // bitonicmerge_rekursiv_parallel_zweiter_Stufe workers, from a worker whose message
-// queue exists: returns when the whole tree has ended.
+// queue exists: returns when the whole tree has ended. A half for which no thread is
+// to spare is merged by the worker that would have started one.
 void RecursiveMergeBySecondStage(Word lo, Word hi, bool ascending);
 
 // The recursive half-cleaner merge of the power-of-two range lo..hi by a tree of

@@ -13,6 +13,12 @@ void BitonicSortRecursiveParallel();     // 15
 void BitonicNaturalMergesortParallel();          // 7
 void BitonicSortIterativeRecursiveParallel();    // 13
 void BitonicSortRecursiveRecursiveParallel();    // 19
+void BitonicTreeBreadthFirstSimpleMerge();       // 21
+void BitonicTreeBreadthFirstPairMerge();         // 22
+void BitonicTreeBreadthFirstRecursiveMerge();    // 23
+void BitonicTreeDepthFirstSimpleMerge();         // 24
+void BitonicTreeDepthFirstPairMerge();           // 25
+void BitonicTreeDepthFirstRecursiveMerge();      // 26
 void PartitsortParallel();               // 170
 void PartitsortWithStartThread();        // 171
 void SplitsortParallel();                // 245
