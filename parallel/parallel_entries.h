@@ -34,5 +34,9 @@ void RadixSortMsdIterativeWithStartThread();  // 200, 201
 void RadixSortMsdRecursiveParallel();         // 204, 205
 void ShakerSortParallel();                    // 213
 void ShakerSortWithStartThread();             // 214
+void Shearsort1Parallel();                    // 216
+void Shearsort1WithStartThread();             // 217
+void Shearsort2Parallel();                    // 219
+void Shearsort2WithStartThread();             // 220
 
 }  // namespace ord
