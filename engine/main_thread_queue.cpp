@@ -14,13 +14,15 @@ namespace {
 const std::thread::id kMainThread = std::this_thread::get_id();
 
 struct QueuedCall {
-  const std::function<void()>* Call;
+  const std::function<void()>* Call = nullptr;
   std::exception_ptr Failure;
   bool Done = false;
+  // The caller's own wake-up: one waiter per call, so a finished call wakes only its
+  // caller, not every worker that waits for the main thread.
+  std::condition_variable Finished;
 };
 
 std::mutex gQueueMutex;
-std::condition_variable gCallDone;
 std::condition_variable gCallQueued;
 std::deque<QueuedCall*> gQueue;
 std::atomic<bool> gPending{false};
@@ -35,7 +37,8 @@ void RunOnMainThread(const std::function<void()>& call) {
     call();
     return;
   }
-  QueuedCall entry{&call, nullptr, false};
+  QueuedCall entry;
+  entry.Call = &call;
   {
     std::lock_guard<std::mutex> lock(gQueueMutex);
     gQueue.push_back(&entry);
@@ -44,7 +47,7 @@ void RunOnMainThread(const std::function<void()>& call) {
   gCallQueued.notify_all();
   if (MainThreadWaker waker = gWaker.load()) waker();
   std::unique_lock<std::mutex> lock(gQueueMutex);
-  gCallDone.wait(lock, [&] { return entry.Done; });
+  entry.Finished.wait(lock, [&] { return entry.Done; });
   if (entry.Failure) std::rethrow_exception(entry.Failure);
 }
 
@@ -72,8 +75,9 @@ bool DrainMainThreadQueue() {
       std::lock_guard<std::mutex> lock(gQueueMutex);
       entry->Failure = failure;
       entry->Done = true;
+      // Under the lock: once the caller sees Done it returns and the entry is gone.
+      entry->Finished.notify_one();
     }
-    gCallDone.notify_all();
     ran = true;
   }
   return ran;
