@@ -149,8 +149,10 @@ class bitonicmergesort_depth_first : public TSimpleThread {
           here.push_back(c);
         }
       }
-      for (const Word c : here) SortSubtreeHere(c, how_, LockUse::Never);
+      // The children's messages first: the merges done here wait in the same queue
+      // for the messages of their own workers.
       for (; children > 0; --children) GetThreadMessage(/*stopAtAbort=*/false);
+      for (const Word c : here) SortSubtreeHere(c, how_, LockUse::Never);
     }
     MergeSlot(how_, lo, hi, ascending, LockUse::Never);
     std::lock_guard<std::recursive_mutex> lock(EngineLock);

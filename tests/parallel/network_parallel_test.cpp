@@ -151,6 +151,26 @@ TEST_F(NetworkParallelTest, EachEntryComparesAndExchangesAsItsSequentialTwin) {
   }
 }
 
+TEST_F(NetworkParallelTest, PartsForWhichNoThreadIsToSpareAreDoneInPlaceWithTheSameFigures) {
+  // A ceiling of a few live threads: most slots, merge halves and pairs are settled by
+  // the worker that would have started their thread.
+  struct Twin {
+    int parallel, sequential;
+  };
+  const std::vector<int> keys = RandomKeys(64, 20, 31);
+  for (const Twin t : {Twin{13, 10}, Twin{19, 16}, Twin{21, 5}, Twin{24, 5}, Twin{22, 14}, Twin{25, 14},
+                       Twin{23, 16}, Twin{26, 16}, Twin{7, 6}, Twin{217, 215}}) {
+    const Figures expected = Run(t.sequential, keys);
+    for (const int ceiling : {2, 5}) {
+      LiveThreadCeiling = ceiling;
+      const Figures f = Run(t.parallel, keys, 2);
+      LiveThreadCeiling = kLiveThreadCeiling;
+      EXPECT_EQ(f.Comparisons, expected.Comparisons) << t.parallel << ", ceiling " << ceiling;
+      EXPECT_EQ(f.Swaps, expected.Swaps) << t.parallel << ", ceiling " << ceiling;
+    }
+  }
+}
+
 TEST_F(NetworkParallelTest, TheTreesStartAWorkerPerSlotAndPerMergeStep) {
   // 16 elements: 15 slots; a merge of 2^j elements takes 2^(j-1)·j pair workers (22,
   // 25) or 2^j - 1 recursive workers (13, 19, 23, 26). On two elements only the root
@@ -198,6 +218,7 @@ TEST_F(NetworkParallelTest, ATreeOfThousandsOfPartsKeepsItsLiveThreadsBounded) {
   ResetPeakLiveThreads();
   Run(24, RandomKeys(8192, 1000, 6));
   EXPECT_LE(PeakLiveThreads(), kLiveThreadCeiling + 64);
+  EXPECT_LT(LastRunOutcome.Threads, 8191u) << "some parts were sorted in place";
 }
 
 }  // namespace
