@@ -30,10 +30,28 @@ void SimpleBitonicMergeByWorker(Word lo, Word hi, bool ascending, LockUse lock) 
   std::vector<TSortElement> copy(std::size_t(hi - lo + 1));
   for (int p = lo; p <= hi; ++p) ReadElement(Word(p), copy[std::size_t(p - lo)]);
   TSortElement field;  // the record the main thread writes
-  MergeHeldBitonic(copy.data(), lo, hi, ascending, [&field, lock](Word p, const TSortElement& record) {
+  // After an abort the rest of a begun write-back goes to the main thread in one call:
+  // written one by one, with the lock held, thousands of merges would keep the abort
+  // waiting for as many round trips.
+  std::vector<std::pair<Word, TSortElement>> rest;
+  MergeHeldBitonic(copy.data(), lo, hi, ascending, [&](Word p, const TSortElement& record) {
     CopyRecord(record, field);
-    SynchronizedWrite(p, field, lock);
+    if (Aborted()) {
+      rest.emplace_back(p, field);
+    } else {
+      SynchronizedWrite(p, field, lock);
+    }
   });
+  if (rest.empty()) return;
+  const auto writeRest = [&rest] {
+    for (const auto& [p, record] : rest) WriteElement(p, record);
+  };
+  if (HoldsLock(lock)) {
+    std::lock_guard<std::recursive_mutex> hold(EngineLock);
+    TSimpleThread::Synchronize(writeRest);
+  } else {
+    TSimpleThread::Synchronize(writeRest);
+  }
 }
 
 namespace {

@@ -20,7 +20,7 @@ void SettleNetworkPair(Word i, Word j, bool ascending, LockUse lock);
 // SimpleBitonicMerge of lo..hi from a worker: the range read (ReadElement) into a
 // private copy, each output record copied (CopyRecord) and written by a synchronized
 // WriteElement. Nothing is written after an abort seen before the first write; a
-// write-back once begun is finished.
+// write-back once begun is finished (after an abort, in one synchronized call).
 void SimpleBitonicMergeByWorker(Word lo, Word hi, bool ascending, LockUse lock);
 
 // The half-cleaner pairs of a merge, each done by a vuot_zweiter_Stufe worker that
