@@ -8,7 +8,9 @@
 
 #include "parallel/parallel_entries.h"
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -184,7 +186,11 @@ bool BuildTree() {
 
 void BreadthFirst(SlotMerge how) {
   if (!BuildTree()) return;
-  for (Word s = 1; s < ThreadSlots.size(); ++s) {
+  // The table holds 2P + 1 records, more than 65535 for the largest sets (a 16-bit
+  // counter would never reach its end); the tree's own nodes stay below 65536.
+  const std::size_t end = std::min(ThreadSlots.size(), std::size_t{std::numeric_limits<Word>::max()} + 1);
+  for (std::size_t slot = 1; slot < end; ++slot) {
+    const Word s = Word(slot);
     if (LoadSlotState(s) != SlotState::SetUp || !ThreadSlots[s].Leaf) continue;
     WaitForSpareThreads();
     RaiseThreadCount();
