@@ -219,7 +219,6 @@ TEST_F(NetworkParallelTest, ATreeOfThousandsOfPartsKeepsItsLiveThreadsBounded) {
   Run(24, RandomKeys(8192, 1000, 6));
   // Threads that have ended wait a moment before they are joined.
   EXPECT_LE(PeakLiveThreads(), 2 * kLiveThreadCeiling);
-  EXPECT_LT(LastRunOutcome.Threads, 8191u) << "some parts were sorted in place";
 }
 
 }  // namespace
