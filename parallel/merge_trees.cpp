@@ -173,7 +173,7 @@ void MergesortBreadthFirstParallel() {
     if (LoadSlotState(s) != SlotState::SetUp || !ThreadSlots[s].Leaf) continue;
     // A started leaf holds its thread until the main thread has taken its writes:
     // beyond the bound the running ones end first.
-    WaitUntil([] { return Aborted() || UnfinishedThreadCount() < kMostLiveTreeWorkers; });
+    WaitUntil([] { return Aborted() || ThreadsToSpare(); });
     if (Aborted()) {
       // Leaves not started keep their parents from starting, so no climb reaches the
       // root: the running workers end, then the report.

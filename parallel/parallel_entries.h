@@ -10,6 +10,15 @@ void CircleSortParallel();               // 44
 void SelectionSortParallel();            // 211
 void BitonicSortIterativeParallel();     // 9
 void BitonicSortRecursiveParallel();     // 15
+void BitonicNaturalMergesortParallel();          // 7
+void BitonicSortIterativeRecursiveParallel();    // 13
+void BitonicSortRecursiveRecursiveParallel();    // 19
+void BitonicTreeBreadthFirstSimpleMerge();       // 21
+void BitonicTreeBreadthFirstPairMerge();         // 22
+void BitonicTreeBreadthFirstRecursiveMerge();    // 23
+void BitonicTreeDepthFirstSimpleMerge();         // 24
+void BitonicTreeDepthFirstPairMerge();           // 25
+void BitonicTreeDepthFirstRecursiveMerge();      // 26
 void PartitsortParallel();               // 170
 void PartitsortWithStartThread();        // 171
 void SplitsortParallel();                // 245
@@ -25,5 +34,9 @@ void RadixSortMsdIterativeWithStartThread();  // 200, 201
 void RadixSortMsdRecursiveParallel();         // 204, 205
 void ShakerSortParallel();                    // 213
 void ShakerSortWithStartThread();             // 214
+void Shearsort1Parallel();                    // 216
+void Shearsort1WithStartThread();             // 217
+void Shearsort2Parallel();                    // 219
+void Shearsort2WithStartThread();             // 220
 
 }  // namespace ord

@@ -11,8 +11,17 @@ namespace ord {
 namespace {
 
 constexpr std::array kEntries = {
+    EntryRunner{7, BitonicNaturalMergesortParallel},
     EntryRunner{9, BitonicSortIterativeParallel},
+    EntryRunner{13, BitonicSortIterativeRecursiveParallel},
     EntryRunner{15, BitonicSortRecursiveParallel},
+    EntryRunner{19, BitonicSortRecursiveRecursiveParallel},
+    EntryRunner{21, BitonicTreeBreadthFirstSimpleMerge},
+    EntryRunner{22, BitonicTreeBreadthFirstPairMerge},
+    EntryRunner{23, BitonicTreeBreadthFirstRecursiveMerge},
+    EntryRunner{24, BitonicTreeDepthFirstSimpleMerge},
+    EntryRunner{25, BitonicTreeDepthFirstPairMerge},
+    EntryRunner{26, BitonicTreeDepthFirstRecursiveMerge},
     EntryRunner{44, CircleSortParallel},
     EntryRunner{46, CombSortParallel},
     EntryRunner{72, InsertionSortParallel},
@@ -34,6 +43,10 @@ constexpr std::array kEntries = {
     EntryRunner{211, SelectionSortParallel},
     EntryRunner{213, ShakerSortParallel},
     EntryRunner{214, ShakerSortWithStartThread},
+    EntryRunner{216, Shearsort1Parallel},
+    EntryRunner{217, Shearsort1WithStartThread},
+    EntryRunner{219, Shearsort2Parallel},
+    EntryRunner{220, Shearsort2WithStartThread},
     EntryRunner{227, ShellsortParallel},
     EntryRunner{228, ShellsortWithStartThread},
     EntryRunner{245, SplitsortParallel},

@@ -6,7 +6,7 @@
 
 namespace ord {
 
-bool RoomForTreeWorker() { return !Aborted() && UnfinishedThreadCount() < kMostLiveTreeWorkers; }
+bool RoomForTreeWorker() { return !Aborted() && ThreadsToSpare(); }
 
 void TreeWorker::TakeSlot() {
   Slot = SlotIndex;

@@ -7,15 +7,15 @@
 
 #include "engine/types.h"
 #include "parallel/simple_thread.h"
+#include "parallel/thread_ceiling.h"
 #include "parallel/thread_state.h"
 
 namespace ord {
 
 // A tree's workers wait for their children, so a whole tree can be alive at once (a
-// mergesort of 65535 elements would hold 65535 threads). Beyond this many live threads
+// mergesort of 65535 elements would hold 65535 threads). Beyond the live-thread ceiling
 // a creator settles the part itself, as it does when the slots run out; so it does
 // after an abort, when a new worker would only end again.
-constexpr int kMostLiveTreeWorkers = 1024;
 bool RoomForTreeWorker();
 
 class TreeWorker : public TSimpleThread {

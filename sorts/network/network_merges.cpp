@@ -19,27 +19,8 @@ bool NetworkCompareExchange(Word i, Word j, bool ascending, bool visual) {
 
 void SimpleBitonicMerge(Word lo, Word hi, bool ascending) {
   for (int p = lo; p <= hi; ++p) MoveToBuffer(Word(p), Word(p));
-  int i = lo;
-  int j = hi;
-  const int start = ascending ? lo : hi;
-  const int step = ascending ? 1 : -1;
-  int out = start;
-  while (j >= i) {
-    if (Aborted()) {
-      if (out == start) return;  // nothing written yet: the range is still whole
-      // The write-back has begun: the held elements i..j fill the open positions.
-      for (; i <= j; ++i, out += step) WriteElement(Word(out), AuxElements[std::size_t(i)]);
-      return;
-    }
-    if (AuxKeyLess(Word(i), Word(j)) || (ascending && AuxKeyEqual(Word(i), Word(j)))) {
-      WriteElement(Word(out), AuxElements[std::size_t(i)]);
-      ++i;
-    } else {
-      WriteElement(Word(out), AuxElements[std::size_t(j)]);
-      --j;
-    }
-    out += step;
-  }
+  MergeHeldBitonic(AuxElements.data() + lo, lo, hi, ascending,
+                   [](Word p, const TSortElement& record) { WriteElement(p, record); });
 }
 
 void HalfCleanerMerge(Word lo, Word hi, bool ascending, PairWorkers* workers) {
@@ -61,6 +42,7 @@ void HalfCleanerMerge(Word lo, Word hi, bool ascending, PairWorkers* workers) {
         else
           NetworkCompareExchange(i, k, ascending, kInteractive);
       }
+      if (workers != nullptr) workers->OffsetEnd();
     }
     if (workers != nullptr) workers->StageEnd();  // also on an abort: the pairs end
     if (aborted) return;

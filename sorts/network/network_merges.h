@@ -4,6 +4,8 @@
 // compares through CompareExchange (plain or stable as the entry offers) and stops at
 // once on an abort, leaving the range a permutation of what it held.
 
+#include "engine/primitives.h"
+#include "engine/run_state.h"
 #include "engine/types.h"
 
 namespace ord {
@@ -22,13 +24,47 @@ using BitonicMerge = void (*)(Word lo, Word hi, bool ascending);
 // write-back has begun an abort still writes the remaining held elements, uncompared.
 void SimpleBitonicMerge(Word lo, Word hi, bool ascending);
 
+// The write-back of SimpleBitonicMerge from records held outside the array, held[p - lo]
+// being what stood at p (lo..hi): takes from both ends, the smaller first (equal keys
+// from the left end when ascending), and hands each record to put(position, record),
+// from lo upward when ascending and from hi downward otherwise. An abort before the
+// first put puts nothing; once putting has begun every held record is put.
+template <typename Put>
+void MergeHeldBitonic(const TSortElement* held, Word lo, Word hi, bool ascending, Put put) {
+  const auto at = [held, lo](int p) -> const TSortElement& { return held[p - lo]; };
+  int i = lo;
+  int j = hi;
+  const int start = ascending ? lo : hi;
+  const int step = ascending ? 1 : -1;
+  int out = start;
+  while (j >= i) {
+    if (Aborted()) {
+      if (out == start) return;  // nothing put yet: the range is still whole
+      // The write-back has begun: the held elements i..j fill the open positions.
+      for (; i <= j; ++i, out += step) put(Word(out), at(i));
+      return;
+    }
+    if (KeyLess(at(i).Key, at(j).Key) || (ascending && KeyEqual(at(i).Key, at(j).Key))) {
+      put(Word(out), at(i));
+      ++i;
+    } else {
+      put(Word(out), at(j));
+      --j;
+    }
+    out += step;
+  }
+}
+
 // Who performs the compare-exchanges of one half-cleaner stage. The sequential entries
 // pass none (each pair is done at once); a parallel twin hands every pair to a worker
 // and waits for all of them at the end of the stage.
+// Within a stage the pairs come offset by offset (offset t: lo + t, lo + t + 2e, ...);
+// OffsetEnd follows each offset's pairs, for workers that wait offset by offset.
 class PairWorkers {
  public:
   virtual ~PairWorkers() = default;
   virtual void Pair(Word i, Word j, bool ascending) = 0;
+  virtual void OffsetEnd() {}
   virtual void StageEnd() = 0;
 };
 

@@ -225,7 +225,7 @@ TEST_F(ParallelSortsTest, MergeTreesOfALargeSetEndWithTheirLiveThreadsInBounds) 
   for (int entry : {126, 127}) {
     ResetPeakLiveThreads();
     Run(entry, keys, 2, 0);
-    EXPECT_LT(PeakLiveThreads(), 2 * kMostLiveTreeWorkers) << entry;
+    EXPECT_LT(PeakLiveThreads(), 2 * kLiveThreadCeiling) << entry;
   }
 }
 

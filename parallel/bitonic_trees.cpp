@@ -1,0 +1,220 @@
+// The bitonic sorts over the slot tree of 0..n-1 (heap-ordered: slot s has the
+// children 2s, ascending, and 2s + 1, descending; each slot merges its range in its
+// own direction once both halves are sorted): breadth-first, the leaves started by the
+// run driver and each parent by the later of its children (21, 22, 23), and
+// depth-first, every worker starting its children and merging after them (24, 25,
+// 26). A slot merges by a private copy (21, 24), by one worker per half-cleaner pair
+// (22, 25; 2^k) or by a tree of recursive half-cleaner workers (23, 26; 2^k).
+
+#include "parallel/parallel_entries.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/report.h"
+#include "engine/run_state.h"
+#include "engine/slot_table.h"
+#include "parallel/bitonic_workers.h"
+#include "parallel/flat_workers.h"
+#include "parallel/simple_thread.h"
+#include "parallel/thread_ceiling.h"
+#include "parallel/thread_state.h"
+#include "sorts/network/network_merges.h"
+
+namespace ord {
+
+namespace {
+
+enum class SlotMerge { ThroughCopy, PairWorkers, RecursiveWorkers };
+
+// Set before the first worker; whoever clears it makes the report, so it is made once.
+std::atomic<bool> ReportPending{false};
+
+void ReportOnce() {
+  if (ReportPending.exchange(false)) TSimpleThread::Synchronize([] { ShowRunReport(); });
+}
+
+// Merges the bitonic range lo..hi of a slot from its worker, whose message queue
+// exists; the write-back of a merge through a copy holds EngineLock as `lock` says.
+void MergeSlot(SlotMerge how, Word lo, Word hi, bool ascending, LockUse lock) {
+  switch (how) {
+    case SlotMerge::ThroughCopy:
+      SimpleBitonicMergeByWorker(lo, hi, ascending, lock);
+      return;
+    case SlotMerge::PairWorkers: {
+      if (Aborted()) return;
+      SecondStagePairs pairs;
+      HalfCleanerMerge(lo, hi, ascending, &pairs);
+      return;
+    }
+    case SlotMerge::RecursiveWorkers:
+      RecursiveMergeBySecondStage(lo, hi, ascending);
+      return;
+  }
+}
+
+bool SlotExists(Word s) { return s < ThreadSlots.size() && LoadSlotState(s) != SlotState::Empty; }
+
+// The subtree of slot s sorted by the calling worker, children first (no thread was
+// to spare for it).
+void SortSubtreeHere(Word s, SlotMerge how, LockUse lock) {
+  const SlotRecord& slot = ThreadSlots[s];
+  if (!slot.Leaf) {
+    for (const Word c : {Word(2 * s), Word(2 * s + 1)}) {
+      if (SlotExists(c)) SortSubtreeHere(c, how, lock);
+    }
+  }
+  MergeSlot(how, slot.Lo, slot.Hi, slot.Ascending, lock);
+}
+
+// Starts the worker of slot s, holding EngineLock until it has marked its slot. The
+// worker gets its slot number with its construction: the run driver starts leaves
+// while workers start parents.
+template <typename Make>
+bool StartInSlot(Word s, Make make) {
+  std::lock_guard<std::recursive_mutex> lock(EngineLock);
+  RaiseThreadCount();
+  if (!StartThread(make(s))) return false;
+  WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
+  return true;
+}
+
+class bitonicmergesort_breath_first : public TSimpleThread {
+ public:
+  bitonicmergesort_breath_first(Word slot, SlotMerge how) : slot_(slot), how_(how) {}
+
+ protected:
+  void Execute() override {
+    const Word s = slot_;
+    const SlotRecord& slot = ThreadSlots[s];
+    const Word lo = slot.Lo, hi = slot.Hi;
+    const bool ascending = slot.Ascending;
+    PeekMessageQueue();
+    StoreSlotState(s, SlotState::Started);
+    MergeSlot(how_, lo, hi, ascending, LockUse::Always);
+    if (s == 1) {
+      StoreSlotState(s, SlotState::Finished);
+      ReportOnce();
+      return;
+    }
+    // Also after an abort the climb goes on (without merging), so the root reports
+    // once every worker below it has ended.
+    bool parentStarted = true;
+    {
+      std::lock_guard<std::recursive_mutex> lock(EngineLock);
+      const Word sibling = Word(s ^ 1);
+      const SlotState other = sibling < ThreadSlots.size() ? LoadSlotState(sibling) : SlotState::Empty;
+      if (other == SlotState::Finished || other == SlotState::Empty) {
+        const SlotMerge how = how_;
+        parentStarted = StartInSlot(Word(s / 2), [how](Word parent) {
+          return std::make_unique<bitonicmergesort_breath_first>(parent, how);
+        });
+      }
+      StoreSlotState(s, SlotState::Finished);
+    }
+    if (!parentStarted) ReportOnce();
+  }
+
+ private:
+  Word slot_;
+  SlotMerge how_;
+};
+
+class bitonicmergesort_depth_first : public TSimpleThread {
+ public:
+  bitonicmergesort_depth_first(Word slot, SlotMerge how) : slot_(slot), how_(how) {}
+
+ protected:
+  void Execute() override {
+    const Word s = slot_;
+    SlotRecord& slot = ThreadSlots[s];
+    const Word lo = slot.Lo, hi = slot.Hi;
+    const bool ascending = slot.Ascending;
+    slot.NotifyId = Id();  // the creator holds the lock until the slot is marked
+    PeekMessageQueue();
+    StoreSlotState(s, SlotState::Started);
+    if (!slot.Leaf) {
+      int children = 0;
+      std::vector<Word> here;  // children no thread was had for
+      const SlotMerge how = how_;
+      for (const Word c : {Word(2 * s), Word(2 * s + 1)}) {
+        if (!SlotExists(c)) continue;
+        if (ThreadsToSpare() && StartInSlot(c, [how](Word child) {
+              return std::make_unique<bitonicmergesort_depth_first>(child, how);
+            })) {
+          ++children;
+        } else {
+          here.push_back(c);
+        }
+      }
+      // The children's messages first: the merges done here wait in the same queue
+      // for the messages of their own workers.
+      for (; children > 0; --children) GetThreadMessage(/*stopAtAbort=*/false);
+      for (const Word c : here) SortSubtreeHere(c, how_, LockUse::Never);
+    }
+    MergeSlot(how_, lo, hi, ascending, LockUse::Never);
+    std::lock_guard<std::recursive_mutex> lock(EngineLock);
+    StoreSlotState(s, SlotState::Finished);
+    if (s == 1) {
+      ReportOnce();
+    } else {
+      PostUserMessage(ThreadSlots[s / 2].NotifyId);
+    }
+  }
+
+ private:
+  Word slot_;
+  SlotMerge how_;
+};
+
+// The slot tree of 0..n-1 (a set of one element has none: its report comes at once).
+bool BuildTree() {
+  const Word n = ColumnCount();
+  ReportPending = true;
+  ClearSlots(1);
+  if (n < 2) {
+    ReportOnce();
+    return false;
+  }
+  BuildSlotTree(0, Word(n - 1), 1);
+  return true;
+}
+
+void BreadthFirst(SlotMerge how) {
+  if (!BuildTree()) return;
+  // The table holds 2P + 1 records, more than 65535 for the largest sets (a 16-bit
+  // counter would never reach its end); the tree's own nodes stay below 65536.
+  const std::size_t end = std::min(ThreadSlots.size(), std::size_t{std::numeric_limits<Word>::max()} + 1);
+  for (std::size_t slot = 1; slot < end; ++slot) {
+    const Word s = Word(slot);
+    if (LoadSlotState(s) != SlotState::SetUp || !ThreadSlots[s].Leaf) continue;
+    WaitForSpareThreads();
+    RaiseThreadCount();
+    if (!StartThread(std::make_unique<bitonicmergesort_breath_first>(s, how))) {
+      ReportOnce();
+      return;
+    }
+    WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
+  }
+}
+
+void DepthFirst(SlotMerge how) {
+  if (!BuildTree()) return;
+  RaiseThreadCount();
+  if (!StartThread(std::make_unique<bitonicmergesort_depth_first>(Word(1), how))) ReportOnce();
+}
+
+}  // namespace
+
+void BitonicTreeBreadthFirstSimpleMerge() { BreadthFirst(SlotMerge::ThroughCopy); }
+void BitonicTreeBreadthFirstPairMerge() { BreadthFirst(SlotMerge::PairWorkers); }
+void BitonicTreeBreadthFirstRecursiveMerge() { BreadthFirst(SlotMerge::RecursiveWorkers); }
+void BitonicTreeDepthFirstSimpleMerge() { DepthFirst(SlotMerge::ThroughCopy); }
+void BitonicTreeDepthFirstPairMerge() { DepthFirst(SlotMerge::PairWorkers); }
+void BitonicTreeDepthFirstRecursiveMerge() { DepthFirst(SlotMerge::RecursiveWorkers); }
+
+}  // namespace ord
