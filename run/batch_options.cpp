@@ -193,8 +193,7 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
   };
 
   app.add_option("--entry", entryText,
-                 "catalogue indices separated by commas, or all, sorts, shuffles (the entries "
-                 "built so far)")
+                 "catalogue indices separated by commas, or all, sorts, shuffles")
       ->type_name("LIST");
 
   auto* startSet = "start set (the control panel's meaning)";
