@@ -21,6 +21,7 @@
 #include "parallel/bitonic_workers.h"
 #include "parallel/flat_workers.h"
 #include "parallel/simple_thread.h"
+#include "parallel/slot_trees.h"
 #include "parallel/thread_ceiling.h"
 #include "parallel/thread_state.h"
 #include "sorts/network/network_merges.h"
@@ -30,13 +31,6 @@ namespace ord {
 namespace {
 
 enum class SlotMerge { ThroughCopy, PairWorkers, RecursiveWorkers };
-
-// Set before the first worker; whoever clears it makes the report, so it is made once.
-std::atomic<bool> ReportPending{false};
-
-void ReportOnce() {
-  if (ReportPending.exchange(false)) TSimpleThread::Synchronize([] { ShowRunReport(); });
-}
 
 // Merges the bitonic range lo..hi of a slot from its worker, whose message queue
 // exists; the write-back of a merge through a copy holds EngineLock as `lock` says.
@@ -57,8 +51,6 @@ void MergeSlot(SlotMerge how, Word lo, Word hi, bool ascending, LockUse lock) {
   }
 }
 
-bool SlotExists(Word s) { return s < ThreadSlots.size() && LoadSlotState(s) != SlotState::Empty; }
-
 // The subtree of slot s sorted by the calling worker, children first (no thread was
 // to spare for it).
 void SortSubtreeHere(Word s, SlotMerge how, LockUse lock) {
@@ -69,18 +61,6 @@ void SortSubtreeHere(Word s, SlotMerge how, LockUse lock) {
     }
   }
   MergeSlot(how, slot.Lo, slot.Hi, slot.Ascending, lock);
-}
-
-// Starts the worker of slot s, holding EngineLock until it has marked its slot. The
-// worker gets its slot number with its construction: the run driver starts leaves
-// while workers start parents.
-template <typename Make>
-bool StartInSlot(Word s, Make make) {
-  std::lock_guard<std::recursive_mutex> lock(EngineLock);
-  RaiseThreadCount();
-  if (!StartThread(make(s))) return false;
-  WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
-  return true;
 }
 
 class bitonicmergesort_breath_first : public TSimpleThread {
@@ -98,7 +78,7 @@ class bitonicmergesort_breath_first : public TSimpleThread {
     MergeSlot(how_, lo, hi, ascending, LockUse::Always);
     if (s == 1) {
       StoreSlotState(s, SlotState::Finished);
-      ReportOnce();
+      ReportTreeRunOnce();
       return;
     }
     // Also after an abort the climb goes on (without merging), so the root reports
@@ -116,7 +96,7 @@ class bitonicmergesort_breath_first : public TSimpleThread {
       }
       StoreSlotState(s, SlotState::Finished);
     }
-    if (!parentStarted) ReportOnce();
+    if (!parentStarted) ReportTreeRunOnce();
   }
 
  private:
@@ -160,7 +140,7 @@ class bitonicmergesort_depth_first : public TSimpleThread {
     std::lock_guard<std::recursive_mutex> lock(EngineLock);
     StoreSlotState(s, SlotState::Finished);
     if (s == 1) {
-      ReportOnce();
+      ReportTreeRunOnce();
     } else {
       PostUserMessage(ThreadSlots[s / 2].NotifyId);
     }
@@ -171,41 +151,15 @@ class bitonicmergesort_depth_first : public TSimpleThread {
   SlotMerge how_;
 };
 
-// The slot tree of 0..n-1 (a set of one element has none: its report comes at once).
-bool BuildTree() {
-  const Word n = ColumnCount();
-  ReportPending = true;
-  ClearSlots(1);
-  if (n < 2) {
-    ReportOnce();
-    return false;
-  }
-  BuildSlotTree(0, Word(n - 1), 1);
-  return true;
-}
-
 void BreadthFirst(SlotMerge how) {
-  if (!BuildTree()) return;
-  // The table holds 2P + 1 records, more than 65535 for the largest sets (a 16-bit
-  // counter would never reach its end); the tree's own nodes stay below 65536.
-  const std::size_t end = std::min(ThreadSlots.size(), std::size_t{std::numeric_limits<Word>::max()} + 1);
-  for (std::size_t slot = 1; slot < end; ++slot) {
-    const Word s = Word(slot);
-    if (LoadSlotState(s) != SlotState::SetUp || !ThreadSlots[s].Leaf) continue;
-    WaitForSpareThreads();
-    RaiseThreadCount();
-    if (!StartThread(std::make_unique<bitonicmergesort_breath_first>(s, how))) {
-      ReportOnce();
-      return;
-    }
-    WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
-  }
+  if (!BuildRunSlotTree()) return;
+  StartTreeLeaves([how](Word slot) { return std::make_unique<bitonicmergesort_breath_first>(slot, how); });
 }
 
 void DepthFirst(SlotMerge how) {
-  if (!BuildTree()) return;
+  if (!BuildRunSlotTree()) return;
   RaiseThreadCount();
-  if (!StartThread(std::make_unique<bitonicmergesort_depth_first>(Word(1), how))) ReportOnce();
+  if (!StartThread(std::make_unique<bitonicmergesort_depth_first>(Word(1), how))) ReportTreeRunOnce();
 }
 
 }  // namespace

@@ -6,9 +6,6 @@
 
 #include "parallel/parallel_entries.h"
 
-#include <algorithm>
-#include <atomic>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,18 +15,12 @@
 #include "parallel/flat_workers.h"
 #include "parallel/simple_thread.h"
 #include "parallel/thread_state.h"
+#include "parallel/slot_trees.h"
 #include "parallel/tree_workers.h"
 
 namespace ord {
 
 namespace {
-
-// Set before the first worker; whoever clears it makes the report, so it is made once.
-std::atomic<bool> ReportPending{false};
-
-void ReportOnce() {
-  if (ReportPending.exchange(false)) TSimpleThread::Synchronize([] { ShowRunReport(); });
-}
 
 // Merges the sorted halves lo..mid and mid+1..hi through a private copy, taking from
 // the left half while the test holds; every position is written back by the main
@@ -49,20 +40,6 @@ void MergeSlot(Word lo, Word mid, Word hi, bool stableTest, LockUse lock) {
     CopyRecord(left ? at(i++) : at(j++), field);
     writes.Write(Word(out), field);
   }
-}
-
-bool SlotExists(Word s) { return s < ThreadSlots.size() && LoadSlotState(s) != SlotState::Empty; }
-
-// Scheme C: starts the worker of slot s, holding EngineLock until it has marked its slot.
-// The worker gets its slot number with its construction: the run driver starts leaves
-// while workers start parents, and a shared SlotIndex could then hand one slot to two.
-template <typename Make>
-bool StartInSlot(Word s, Make make) {
-  std::lock_guard<std::recursive_mutex> lock(EngineLock);
-  RaiseThreadCount();
-  if (!StartThread(make(s))) return false;
-  WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
-  return true;
 }
 
 // Sorts the subtree of slot s in the calling worker: its children's subtrees, then its
@@ -90,7 +67,7 @@ class mergesort_breath_first : public TSimpleThread {
     MergeSlot(lo, mid, hi, /*stableTest=*/false, LockUse::Always);
     if (s == 1) {
       StoreSlotState(s, SlotState::Finished);
-      ReportOnce();
+      ReportTreeRunOnce();
       return;
     }
     // Also after an abort the climb goes on (without merging), so the root reports.
@@ -103,7 +80,7 @@ class mergesort_breath_first : public TSimpleThread {
         parentStarted = StartInSlot(Word(s / 2), [](Word slot) { return std::make_unique<mergesort_breath_first>(slot); });
       StoreSlotState(s, SlotState::Finished);
     }
-    if (!parentStarted) ReportOnce();
+    if (!parentStarted) ReportTreeRunOnce();
   }
 
  private:
@@ -138,7 +115,7 @@ class mergesort_depth_first : public TSimpleThread {
     std::lock_guard<std::recursive_mutex> lock(EngineLock);
     StoreSlotState(s, SlotState::Finished);
     if (s == 1) {
-      ReportOnce();
+      ReportTreeRunOnce();
     } else {
       PostUserMessage(ThreadSlots[s / 2].NotifyId);
     }
@@ -148,52 +125,17 @@ class mergesort_depth_first : public TSimpleThread {
   Word slot_;
 };
 
-// The slot tree of 0..n-1 (a set of one element has none: its report comes at once).
-bool BuildTree() {
-  const Word n = ColumnCount();
-  ReportPending = true;
-  ClearSlots(1);
-  if (n < 2) {
-    ReportOnce();
-    return false;
-  }
-  BuildSlotTree(0, Word(n - 1), 1);
-  return true;
-}
-
 }  // namespace
 
 void MergesortBreadthFirstParallel() {
-  if (!BuildTree()) return;
-  // The table of a large set has more than 65535 records; no node of the tree lies
-  // beyond 65535, so the walk stops there (a 16-bit counter would never end).
-  const int last = std::min(int(ThreadSlots.size()) - 1, int(std::numeric_limits<Word>::max()));
-  for (int i = 1; i <= last; ++i) {
-    const Word s = Word(i);
-    if (LoadSlotState(s) != SlotState::SetUp || !ThreadSlots[s].Leaf) continue;
-    // A started leaf holds its thread until the main thread has taken its writes:
-    // beyond the bound the running ones end first.
-    WaitUntil([] { return Aborted() || ThreadsToSpare(); });
-    if (Aborted()) {
-      // Leaves not started keep their parents from starting, so no climb reaches the
-      // root: the running workers end, then the report.
-      JoinAllThreads();
-      ReportOnce();
-      return;
-    }
-    RaiseThreadCount();
-    if (!StartThread(std::make_unique<mergesort_breath_first>(s))) {
-      ReportOnce();
-      return;
-    }
-    WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
-  }
+  if (!BuildRunSlotTree()) return;
+  StartTreeLeaves([](Word slot) { return std::make_unique<mergesort_breath_first>(slot); });
 }
 
 void MergesortDepthFirstParallel() {
-  if (!BuildTree()) return;
+  if (!BuildRunSlotTree()) return;
   RaiseThreadCount();
-  if (!StartThread(std::make_unique<mergesort_depth_first>(Word(1)))) ReportOnce();
+  if (!StartThread(std::make_unique<mergesort_depth_first>(Word(1)))) ReportTreeRunOnce();
 }
 
 }  // namespace ord
