@@ -23,6 +23,7 @@
 #include "parallel/simple_thread.h"
 #include "parallel/thread_ceiling.h"
 #include "run/run_driver.h"
+#include "tests/parallel/parallel_test_support.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -31,37 +32,7 @@ namespace {
 // A run that takes longer than this has deadlocked.
 constexpr std::chrono::seconds kRunTimeout{120};
 
-// Ends the test program when a run does not end in time.
-class Watchdog {
- public:
-  explicit Watchdog(std::string what) : what_(std::move(what)), thread_([this] { Watch(); }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    ended_.notify_all();
-    thread_.join();
-  }
 
- private:
-  void Watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!ended_.wait_for(lock, kRunTimeout, [this] { return done_; })) {
-      std::fprintf(stderr, "deadlock: %s did not end within %lld s\n", what_.c_str(),
-                   static_cast<long long>(kRunTimeout.count()));
-      std::abort();
-    }
-  }
-  std::string what_;
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::thread thread_;
-};
-
-std::vector<TSortElement> gResult;
-void KeepResult() { gResult = CurrentSet(); }
 
 struct Figures {
   std::int64_t Comparisons, Swaps;
@@ -78,7 +49,7 @@ class NetworkParallelTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     InitRunLayer();
-    SetStartSetRebuildHook(&KeepResult);
+    SetStartSetRebuildHook(&KeepRunResult);
     PanelReady = true;
   }
   void TearDown() override {
@@ -103,15 +74,15 @@ class NetworkParallelTest : public EngineTest {
     params::ThreadLimit = limit;
     params::Shearsort = rows;
     host.ClearRecords();
-    gResult.clear();
+    gRunResult.clear();
     {
-      const Watchdog watchdog(what);
+      const Watchdog watchdog(what, kRunTimeout);
       EXPECT_TRUE(Button2Click());
     }
     EXPECT_EQ(LiveThreadCount(), 0) << "threads outlived the run";
     EXPECT_FALSE(MainThreadCallsPending());
     EXPECT_EQ(host.Reports.size(), 1u) << "the report once";
-    const std::vector<TSortElement> result = gResult.empty() ? CurrentSet() : gResult;
+    const std::vector<TSortElement> result = gRunResult.empty() ? CurrentSet() : gRunResult;
     std::copy(result.begin(), result.end(), Elements.begin());
     EXPECT_TRUE(IsPermutationOf(start));
     EXPECT_TRUE(KeysSorted());

@@ -25,6 +25,7 @@
 #include "parallel/thread_state.h"
 #include "parallel/tree_workers.h"
 #include "run/run_driver.h"
+#include "tests/parallel/parallel_test_support.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -33,37 +34,7 @@ namespace {
 // A run that takes longer than this has deadlocked.
 constexpr std::chrono::seconds kRunTimeout{60};
 
-// Ends the test program when a run does not end in time.
-class Watchdog {
- public:
-  explicit Watchdog(std::string what) : what_(std::move(what)), thread_([this] { Watch(); }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    ended_.notify_all();
-    thread_.join();
-  }
 
- private:
-  void Watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (!ended_.wait_for(lock, kRunTimeout, [this] { return done_; })) {
-      std::fprintf(stderr, "deadlock: %s did not end within %lld s\n", what_.c_str(),
-                   static_cast<long long>(kRunTimeout.count()));
-      std::abort();
-    }
-  }
-  std::string what_;
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::thread thread_;
-};
-
-std::vector<TSortElement> gResult;
-void KeepResult() { gResult = CurrentSet(); }
 
 struct Figures {
   std::int64_t Comparisons, Moves, Swaps;
@@ -76,7 +47,7 @@ class ParallelSortsTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     InitRunLayer();
-    SetStartSetRebuildHook(&KeepResult);
+    SetStartSetRebuildHook(&KeepRunResult);
     PanelReady = true;
   }
   void TearDown() override {
@@ -100,10 +71,10 @@ class ParallelSortsTest : public EngineTest {
     Ctl.RadioGroup8.SetItemIndex(mode - 1);
     params::ThreadLimit = limit;
     host.ClearRecords();
-    gResult.clear();
+    gRunResult.clear();
     recorder.Start({.AbortAtCall = abortAt, .KeepCalls = false});
     {
-      const Watchdog watchdog(what);
+      const Watchdog watchdog(what, kRunTimeout);
       EXPECT_TRUE(Button2Click());
     }
     recorder.Stop();
@@ -111,7 +82,7 @@ class ParallelSortsTest : public EngineTest {
     EXPECT_FALSE(MainThreadCallsPending());
     EXPECT_FALSE(IsRunning());
     EXPECT_EQ(host.Reports.size(), 1u) << "the report once";
-    const std::vector<TSortElement> result = gResult.empty() ? CurrentSet() : gResult;
+    const std::vector<TSortElement> result = gRunResult.empty() ? CurrentSet() : gRunResult;
     std::copy(result.begin(), result.end(), Elements.begin());
     EXPECT_TRUE(IsPermutationOf(start));
     if (abortAt == 0) {
