@@ -26,11 +26,37 @@ enum CatalogueFlag : std::uint16_t {
   kFlagCorrectMoving = 1 << 12,   // 'R' "richtiges Bewegen"
 };
 
+// The family whose folder holds an entry's runner (sorts/<family>/, shuffle/, parallel/).
+enum class Family : std::uint8_t {
+  Exchange,
+  Insertion,
+  Selection,
+  Heap,
+  Joke,
+  Smooth,
+  Merge,
+  Quick,
+  Distribution,
+  Tree,
+  Network,
+  Partition,
+  Parallel,
+  Shuffle,
+  Separator,  // the separator line 257, which runs nothing
+};
+constexpr int kFamilyCount = int(Family::Separator) + 1;
+
+// The family's folder name in English ("exchange", "merge", ...).
+const char* FamilyFolder(Family family);
+// The family's German group caption for lists ("Austauschen", "Mergesort", ...).
+const char* FamilyCaption(Family family);
+
 struct CatalogueEntry {
   Word Index;
   const char* ItemText;  // UTF-8
   const char* Letters;   // the flag letters, e.g. "VSR"
   std::uint16_t Flags;   // the same as bits
+  ord::Family Family;
 };
 
 constexpr int kCatalogueSize = 276;

@@ -27,32 +27,40 @@ namespace {
 struct JoinedTable {
   std::array<EntryFunction, kCatalogueSize> Runner{};
   std::array<int, kCatalogueSize> Count{};
+  std::array<Family, kCatalogueSize> TableFamily{};
+};
+
+struct FamilyTable {
+  Family Of;
+  std::span<const EntryRunner> Entries;
 };
 
 const JoinedTable& Table() {
   static const JoinedTable table = [] {
     JoinedTable t;
-    const std::span<const EntryRunner> families[] = {
-        ExchangeSortEntries(),
-        SelectionSortEntries(),
-        HeapSortEntries(),
-        InsertionSortEntries(),
-        SmoothSortEntries(),
-        JokeSortEntries(),
-        RangeQuicksortEntries(),
-        QuicksortEntries(),
-        MergeSortEntries(),
-        DistributionSortEntries(),
-        TreeSortEntries(),
-        SortingNetworkEntries(),
-        PartitionSortEntries(),
-        ShuffleEntries(),
-        ParallelSortEntries(),
+    const FamilyTable families[] = {
+        {Family::Exchange, ExchangeSortEntries()},
+        {Family::Selection, SelectionSortEntries()},
+        {Family::Heap, HeapSortEntries()},
+        {Family::Insertion, InsertionSortEntries()},
+        {Family::Smooth, SmoothSortEntries()},
+        {Family::Joke, JokeSortEntries()},
+        {Family::Quick, RangeQuicksortEntries()},
+        {Family::Quick, QuicksortEntries()},
+        {Family::Merge, MergeSortEntries()},
+        {Family::Distribution, DistributionSortEntries()},
+        {Family::Tree, TreeSortEntries()},
+        {Family::Network, SortingNetworkEntries()},
+        {Family::Partition, PartitionSortEntries()},
+        {Family::Shuffle, ShuffleEntries()},
+        {Family::Parallel, ParallelSortEntries()},
     };
-    for (std::span<const EntryRunner> family : families) {
-      for (const EntryRunner& e : family) {
+    t.TableFamily.fill(Family::Separator);
+    for (const FamilyTable& family : families) {
+      for (const EntryRunner& e : family.Entries) {
         if (e.Index >= kCatalogueSize) continue;
         t.Runner[e.Index] = e.Run;
+        t.TableFamily[e.Index] = family.Of;
         ++t.Count[e.Index];
       }
     }
@@ -69,6 +77,11 @@ EntryFunction RunnerFor(int index) {
 }
 
 bool IsBuilt(int index) { return RunnerFor(index) != nullptr; }
+
+Family RunnerFamily(int index) {
+  if (index < 0 || index >= kCatalogueSize) return Family::Separator;
+  return Table().TableFamily[index];
+}
 
 int RunnerCount(int index) {
   if (index < 0 || index >= kCatalogueSize) return 0;

@@ -177,6 +177,9 @@ TEST_F(CatalogueRunsTest, EveryIndexButTheSeparatorHasAtMostOneRunner) {
   for (int entry = 0; entry < kCatalogueSize; ++entry) {
     SCOPED_TRACE(entry);
     EXPECT_LE(RunnerCount(entry), 1);
+    EXPECT_EQ(int(RunnerFamily(entry)), int(CatalogueAt(Word(entry)).Family))
+        << "the row names " << FamilyFolder(CatalogueAt(Word(entry)).Family) << ", the runner is in "
+        << FamilyFolder(RunnerFamily(entry));
   }
 }
 
