@@ -17,7 +17,7 @@
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "panel/panel_state.h"
-#include "run/batch.h"
+#include "batch/batch.h"
 #include "sorts/distribution/radix_passes.h"
 #include "sorts/merge/perfect_shuffle.h"
 #include "startset/start_set.h"

@@ -18,7 +18,7 @@
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/trace.h"
-#include "run/batch.h"
+#include "batch/batch.h"
 #include "sorts/merge/perfect_shuffle.h"
 #include "tests/test_support.h"
 

@@ -1,7 +1,7 @@
 // The growth table: each size's start set through the panel's rules, every entry run on
 // it by the batch tool's own run, one row per run with the chosen figure, and the chart.
 
-#include "run/growth_table.h"
+#include "batch/growth_table.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "engine/catalogue.h"
-#include "run/batch.h"
-#include "run/growth_chart.h"
+#include "batch/batch.h"
+#include "batch/growth_chart.h"
 
 namespace ord {
 

@@ -1,7 +1,7 @@
 // The batch tool's command line on CLI11: typed options with their ranges, the
 // generated --help, one clear line for a bad argument.
 
-#include "run/batch_options.h"
+#include "batch/batch_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -11,8 +11,8 @@
 
 #include "engine/catalogue.h"
 #include "run/dispatch.h"
-#include "run/growth_table.h"
-#include "run/video_options.h"
+#include "batch/growth_table.h"
+#include "batch/video_options.h"
 
 namespace ord {
 
@@ -76,18 +76,6 @@ CLI::Validator PositiveSeconds() {
         if (!(in >> seconds) || in >> rest || !(seconds > 0))
           return "takes a number of seconds above 0, not '" + text + "'";
         return {};
-      },
-      "");
-}
-
-CLI::Validator OneOf(std::vector<std::string> words) {
-  std::string list;
-  for (const std::string& w : words) list += (list.empty() ? "" : " or ") + w;
-  return CLI::Validator(
-      [words, list](std::string& text) -> std::string {
-        for (const std::string& w : words)
-          if (text == w) return {};
-        return "takes " + list + ", not '" + text + "'";
       },
       "");
 }
@@ -299,6 +287,18 @@ void ConfigureApp(CLI::App& app) {
 }
 
 }  // namespace
+
+CLI::Validator OneOf(std::vector<std::string> words) {
+  std::string list;
+  for (const std::string& w : words) list += (list.empty() ? "" : " or ") + w;
+  return CLI::Validator(
+      [words, list](std::string& text) -> std::string {
+        for (const std::string& w : words)
+          if (text == w) return {};
+        return "takes " + list + ", not '" + text + "'";
+      },
+      "");
+}
 
 std::string BatchUsage() {
   CLI::App app;

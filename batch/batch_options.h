@@ -1,13 +1,17 @@
 #pragma once
 // The batch tool's command line: what each option asks for, parsed and checked for its
 // type and range. What the values do to the controls is the control panel's business
-// (run/batch.cpp hands them to PanelState's handlers).
+// (batch/batch.cpp hands them to PanelState's handlers).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace CLI {
+class Validator;
+}
 
 namespace ord {
 
@@ -37,7 +41,7 @@ struct BatchOptions {
   std::optional<double> timeLimitSeconds;
   // The output.
   bool keys = false, csv = false, trace = false, quiet = false;
-  // A growth table (run/growth_table.h): every entry at each of these column counts,
+  // A growth table (batch/growth_table.h): every entry at each of these column counts,
   // the table of one measure, and a chart of it when a file is given.
   std::vector<int> sizes;
   std::string measure = "comparisons";
@@ -62,5 +66,8 @@ BatchParseResult ParseBatchArguments(const std::vector<std::string>& args, Batch
 
 // The --help text.
 std::string BatchUsage();
+
+// A check that the value is one of `words` ("takes json or csv, not 'xml'").
+CLI::Validator OneOf(std::vector<std::string> words);
 
 }  // namespace ord

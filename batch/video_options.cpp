@@ -1,7 +1,7 @@
 // The video options on CLI11, with their own checks: the file's extension names the
 // format, the size is WxH, the length leaves room for the run and the finished set.
 
-#include "run/video_options.h"
+#include "batch/video_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -11,9 +11,9 @@
 
 #include "engine/controls.h"
 #include "panel/panel_state.h"
-#include "run/batch_options.h"
-#include "run/video_encoder.h"
-#include "run/video_recorder.h"
+#include "batch/batch_options.h"
+#include "batch/video_encoder.h"
+#include "batch/video_recorder.h"
 
 namespace ord {
 
@@ -45,19 +45,6 @@ std::optional<double> ReadSeconds(const std::string& text) {
   if (!(in >> seconds) || in >> rest) return std::nullopt;
   if (!(seconds >= kShortestVideoSeconds && seconds <= kLongestSeconds)) return std::nullopt;
   return seconds;
-}
-
-// A word of `words` as its item index.
-CLI::Validator OneWordOf(const std::vector<std::string>& words) {
-  std::string list;
-  for (const std::string& w : words) list += (list.empty() ? "" : " or ") + w;
-  return CLI::Validator(
-      [words, list](std::string& text) -> std::string {
-        for (const std::string& w : words)
-          if (text == w) return {};
-        return "takes " + list + ", not '" + text + "'";
-      },
-      "");
 }
 
 int IndexOf(const std::vector<std::string>& words, const std::string& word) {
@@ -126,7 +113,7 @@ void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
   app.add_option_function<std::string>(
          "--background", [&o](const std::string& v) { o.background = IndexOf(kBackgrounds, v); },
          "\"Hintergrund\" (default white)")
-      ->check(OneWordOf(kBackgrounds))
+      ->check(OneOf(kBackgrounds))
       ->type_name("white|black")
       ->group(group);
   app.add_option_function<int>(
@@ -148,7 +135,7 @@ void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
   app.add_option_function<std::string>(
          "--colour-by", [&o](const std::string& v) { o.colourBy = IndexOf(kColourBy, v); },
          "\"Farbgradient\": colours by start or target position (default start)")
-      ->check(OneWordOf(kColourBy))
+      ->check(OneOf(kColourBy))
       ->type_name("start|target")
       ->group(group);
 }

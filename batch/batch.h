@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/batch_options.h"
+#include "batch/batch_options.h"
 
 namespace ord {
 

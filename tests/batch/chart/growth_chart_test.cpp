@@ -2,7 +2,7 @@
 // table's figures are those of single runs, missing points are gaps, bad input is one
 // line and exit 2, and the chart files read back as what their names say.
 
-#include "run/growth_chart.h"
+#include "batch/growth_chart.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "run/batch.h"
+#include "batch/batch.h"
+#include "tests/batch/chart/chart_read_back.h"
 
 namespace ord::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The video file on FFmpeg's libraries: libavformat writes the container, libavcodec
 // encodes, libswscale turns the frames into the codec's pixel format.
 
-#include "run/video_encoder.h"
+#include "batch/video_encoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

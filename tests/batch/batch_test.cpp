@@ -1,6 +1,6 @@
 // The batch tool: arguments, exit codes, output, and runs that compare.
 
-#include "run/batch.h"
+#include "batch/batch.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // The frames of a recorded run: when each is due, where it is taken, how it is cut from
 // the kept image.
 
-#include "run/video_recorder.h"
+#include "batch/video_recorder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/video_encoder.h"
+#include "batch/video_encoder.h"
 
 namespace ord {
 

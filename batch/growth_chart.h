@@ -1,7 +1,7 @@
 #pragma once
 // The growth chart of the batch tool: one line per entry over the column counts, on
 // log-log axes, with dashed guide lines for n·log n and n², drawn with cairo as SVG, PNG
-// or PDF. The data come from run/growth_table.cpp; nothing here runs an entry.
+// or PDF. The data come from batch/growth_table.cpp; nothing here runs an entry.
 
 #include <optional>
 #include <string>
@@ -40,17 +40,6 @@ std::vector<std::vector<GrowthPoint>> DrawnStretches(const GrowthLine& line);
 
 // The chart as the bytes of a file of the format.
 std::string RenderGrowthChart(const GrowthChart& chart, ChartFormat format);
-
-// What a chart file reads back as: whether it parses as its format (SVG through librsvg,
-// PNG through cairo's reader, PDF by its header, cross-reference table and trailer) and
-// its size in pixels or points.
-struct ChartReadBack {
-  bool valid = false;
-  std::string error;  // when not valid
-  double width = 0, height = 0;
-  int pages = 0;  // PDF only
-};
-ChartReadBack ReadBackChart(const std::string& bytes, ChartFormat format);
 
 // Whether a chart can be written to `path` (its folder takes a new file, and the path
 // is no folder), tried before the runs that it would show. Empty when it can, else why.

@@ -12,7 +12,7 @@
 #include "engine/parameters.h"
 #include "engine/run_state.h"
 #include "panel/panel_state.h"
-#include "run/batch.h"
+#include "batch/batch.h"
 #include "run/run_driver.h"
 #include "startset/start_set.h"
 #include "tests/test_support.h"

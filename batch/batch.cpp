@@ -1,7 +1,7 @@
 // ordnarium-batch: the start set through the control panel's rules, one run per entry,
 // the output.
 
-#include "run/batch.h"
+#include "batch/batch.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,10 +24,10 @@
 #include "panel/parameter_prompts.h"
 #include "panel/settings_file.h"
 #include "run/dispatch.h"
-#include "run/growth_table.h"
+#include "batch/growth_table.h"
 #include "run/run_driver.h"
-#include "run/video_options.h"
-#include "run/video_recorder.h"
+#include "batch/video_options.h"
+#include "batch/video_recorder.h"
 #include "startset/start_set.h"
 #include "startset/value_generation.h"
 

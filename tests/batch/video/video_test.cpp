@@ -23,7 +23,7 @@ extern "C" {
 
 #include "engine/run_state.h"
 #include "engine/surface.h"
-#include "run/batch.h"
+#include "batch/batch.h"
 
 namespace ord::testing {
 namespace {
