@@ -11,7 +11,7 @@
 #include "engine/run_state.h"
 #include "parallel/flat_workers.h"
 #include "parallel/tree_workers.h"
-#include "sorts/exchange/is_sorted.h"
+#include "sorts/common/is_sorted.h"
 
 namespace ord {
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "sorts/entry_table.h"
+#include "sorts/common/entry_table.h"
 
 namespace ord {
 

@@ -10,7 +10,7 @@
 #include "engine/run_state.h"
 #include "parallel/flat_workers.h"
 #include "parallel/start_thread.h"
-#include "sorts/partition/partition_passes.h"
+#include "sorts/common/partition_passes.h"
 
 namespace ord {
 

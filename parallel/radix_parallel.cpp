@@ -14,7 +14,7 @@
 #include "parallel/flat_workers.h"
 #include "parallel/start_thread.h"
 #include "parallel/tree_workers.h"
-#include "sorts/distribution/radix_passes.h"
+#include "sorts/common/radix_passes.h"
 
 namespace ord {
 

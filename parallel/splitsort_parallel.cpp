@@ -13,7 +13,7 @@
 #include "engine/run_state.h"
 #include "parallel/flat_workers.h"
 #include "parallel/tree_workers.h"
-#include "sorts/partition/partition_passes.h"
+#include "sorts/common/partition_passes.h"
 
 namespace ord {
 

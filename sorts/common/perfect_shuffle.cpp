@@ -1,6 +1,6 @@
 // The in-place perfect shuffle by cycle leaders, with a visited flag per position.
 
-#include "sorts/merge/perfect_shuffle.h"
+#include "sorts/common/perfect_shuffle.h"
 
 #include <cassert>
 #include <vector>

@@ -1,5 +1,7 @@
 // The partition family's table of {catalogue index, function}.
 
+#include "sorts/partition/entries.h"
+
 #include "sorts/partition/partition_sorts.h"
 
 namespace ord {
@@ -17,6 +19,6 @@ constexpr EntryRunner kEntries[] = {
 };
 }  // namespace
 
-std::span<const EntryRunner> PartitionSortEntries() { return kEntries; }
+std::span<const EntryRunner> PartitionEntries() { return kEntries; }
 
 }  // namespace ord

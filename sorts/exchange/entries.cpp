@@ -1,5 +1,7 @@
 // The family's table of {catalogue index, function}.
 
+#include "sorts/exchange/entries.h"
+
 #include "sorts/exchange/exchange_sorts.h"
 
 namespace ord {
@@ -21,6 +23,6 @@ constexpr EntryRunner kEntries[] = {
 };
 }  // namespace
 
-std::span<const EntryRunner> ExchangeSortEntries() { return kEntries; }
+std::span<const EntryRunner> ExchangeEntries() { return kEntries; }
 
 }  // namespace ord

@@ -1,6 +1,6 @@
 // The shuffle layer's table of {catalogue index, function}.
 
-#include "shuffle/shuffles.h"
+#include "shuffle/entries.h"
 
 #include "engine/run_state.h"
 #include "shuffle/shuffle_family.h"

@@ -1,11 +1,13 @@
-// The quick family's table: catalogue entries 181, 182 and 184 to 193 on the whole set.
+// The quick family's table: catalogue entries 178 to 182 and 184 to 193 on the whole set.
 
-#include "sorts/quick/quicksorts.h"
+#include "sorts/quick/entries.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/run_state.h"
+#include "sorts/common/range_quicksort.h"
+#include "sorts/quick/quicksorts.h"
 #include "sorts/quick/stable_pivot_quicksort.h"
 
 namespace ord {
@@ -13,6 +15,12 @@ namespace ord {
 namespace {
 
 Word Last() { return Word(ColumnCount() - 1); }
+
+void RunQuicksortOriginal() { QuicksortRange(0, Last(), QuicksortMode::LeftFirst, kInteractive, kNoStepLimit); }
+void RunQuicksortInverse() { QuicksortRange(0, Last(), QuicksortMode::RightFirst, kInteractive, kNoStepLimit); }
+void RunQuicksortStackOptimised() {
+  QuicksortRange(0, Last(), QuicksortMode::SmallerFirst, kInteractive, kNoStepLimit);
+}
 
 void RunThreeWayQuicksort() { ThreeWayQuicksort(0, Last()); }
 
@@ -47,6 +55,9 @@ void RunOSort() { OSort(0, Last()); }
 void RunGOSort() { GOSort(0, Last()); }
 
 constexpr EntryRunner kEntries[] = {
+    {178, RunQuicksortOriginal},
+    {179, RunQuicksortInverse},
+    {180, RunQuicksortStackOptimised},
     {181, RunThreeWayQuicksort},
     {182, RunMeansort},
     {184, RunHalfStableLomutoQuicksort},
@@ -63,6 +74,6 @@ constexpr EntryRunner kEntries[] = {
 
 }  // namespace
 
-std::span<const EntryRunner> QuicksortEntries() { return kEntries; }
+std::span<const EntryRunner> QuickEntries() { return kEntries; }
 
 }  // namespace ord

@@ -1,5 +1,7 @@
 // The family's table of {catalogue index, function}.
 
+#include "sorts/distribution/entries.h"
+
 #include "sorts/distribution/distribution_sorts.h"
 
 namespace ord {
@@ -18,6 +20,6 @@ constexpr EntryRunner kEntries[] = {
 };
 }  // namespace
 
-std::span<const EntryRunner> DistributionSortEntries() { return kEntries; }
+std::span<const EntryRunner> DistributionEntries() { return kEntries; }
 
 }  // namespace ord

@@ -1,4 +1,4 @@
-#include "sorts/merge/merge_sorts.h"
+#include "sorts/merge/entries.h"
 
 #include <vector>
 
@@ -60,7 +60,7 @@ std::vector<EntryRunner> BuildEntries() {
 }  // namespace
 
 // The family's table of {catalogue index, function}.
-std::span<const EntryRunner> MergeSortEntries() {
+std::span<const EntryRunner> MergeEntries() {
   static const std::vector<EntryRunner> entries = BuildEntries();
   return entries;
 }

@@ -1,11 +1,8 @@
 #pragma once
-// The range quicksort: catalogue entries 178, 179, 180, and the tool other layers use
-// to sort a range with or without drawing and with a limit on its steps.
-
-#include <span>
+// The range quicksort: the sort of entries 178, 179 and 180, and the tool other families
+// and layers use to sort a range with or without drawing and with a limit on its steps.
 
 #include "engine/types.h"
-#include "sorts/entry_table.h"
 
 namespace ord {
 
@@ -22,7 +19,5 @@ enum class QuicksortMode : int {
 // interactive; stepLimit: stop after that many steps (partitions or pops), leaving the
 // remaining segments unsorted. Equal keys keep no order unless stable comparison is on.
 void QuicksortRange(Word lo, Word hi, QuicksortMode mode, bool visual, Word stepLimit);
-
-std::span<const EntryRunner> RangeQuicksortEntries();
 
 }  // namespace ord

@@ -1,6 +1,6 @@
 // The range quicksort on an emulated stack of (lo, hi) frames.
 
-#include "sorts/quick/range_quicksort.h"
+#include "sorts/common/range_quicksort.h"
 
 #include <cassert>
 
@@ -71,19 +71,5 @@ void QuicksortRange(Word lo, Word hi, QuicksortMode mode, bool visual, Word step
     if (Aborted() || stack.IsEmpty(true)) return;
   }
 }
-
-namespace {
-void RunQuicksortOriginal() { QuicksortRange(0, Word(ColumnCount() - 1), QuicksortMode::LeftFirst, kInteractive, kNoStepLimit); }
-void RunQuicksortInverse() { QuicksortRange(0, Word(ColumnCount() - 1), QuicksortMode::RightFirst, kInteractive, kNoStepLimit); }
-void RunQuicksortStackOptimised() { QuicksortRange(0, Word(ColumnCount() - 1), QuicksortMode::SmallerFirst, kInteractive, kNoStepLimit); }
-
-constexpr EntryRunner kEntries[] = {
-    {178, RunQuicksortOriginal},
-    {179, RunQuicksortInverse},
-    {180, RunQuicksortStackOptimised},
-};
-}  // namespace
-
-std::span<const EntryRunner> RangeQuicksortEntries() { return kEntries; }
 
 }  // namespace ord

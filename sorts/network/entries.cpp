@@ -1,5 +1,7 @@
 // The network family's table of {catalogue index, function}.
 
+#include "sorts/network/entries.h"
+
 #include "sorts/network/sorting_networks.h"
 
 namespace ord {
@@ -23,6 +25,6 @@ constexpr EntryRunner kEntries[] = {
 };
 }  // namespace
 
-std::span<const EntryRunner> SortingNetworkEntries() { return kEntries; }
+std::span<const EntryRunner> NetworkEntries() { return kEntries; }
 
 }  // namespace ord

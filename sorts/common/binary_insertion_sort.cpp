@@ -1,11 +1,11 @@
 // Insertion by binary search from the left, from the right and from the middle.
 // Positions are computed in int: a search bound may step to lo-1 = -1.
 
-#include "sorts/insertion/binary_insertion_sort.h"
+#include "sorts/common/binary_insertion_sort.h"
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 
 namespace ord {
 

@@ -1,7 +1,7 @@
 // The one-bit distribution pass, the group walk and the two bit splits of the radix
 // sorts.
 
-#include "sorts/distribution/radix_passes.h"
+#include "sorts/common/radix_passes.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "sorts/exchange/is_sorted.h"
+#include "sorts/common/is_sorted.h"
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"

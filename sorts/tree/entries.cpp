@@ -1,5 +1,7 @@
 // The family's table of {catalogue index, function}.
 
+#include "sorts/tree/entries.h"
+
 #include "sorts/tree/tree_sorts.h"
 
 namespace ord {
@@ -18,6 +20,6 @@ constexpr EntryRunner kEntries[] = {
 };
 }  // namespace
 
-std::span<const EntryRunner> TreeSortEntries() { return kEntries; }
+std::span<const EntryRunner> TreeEntries() { return kEntries; }
 
 }  // namespace ord

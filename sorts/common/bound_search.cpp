@@ -1,4 +1,4 @@
-#include "sorts/merge/bound_search.h"
+#include "sorts/common/bound_search.h"
 
 #include <cassert>
 

@@ -1,7 +1,7 @@
 // The sixteen ways of exchanging two adjacent blocks, and the helpers they share.
 // Positions are computed in int and narrowed to Word only at the primitives.
 
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 
 #include <algorithm>
 #include <cassert>
