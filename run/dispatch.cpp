@@ -4,7 +4,7 @@
 #include <span>
 
 #include "engine/catalogue.h"
-#include "parallel/parallel_sorts.h"
+#include "parallel/entries.h"
 #include "shuffle/shuffles.h"
 #include "sorts/distribution/distribution_sorts.h"
 #include "sorts/exchange/exchange_sorts.h"
@@ -53,7 +53,7 @@ const JoinedTable& Table() {
         {Family::Network, SortingNetworkEntries()},
         {Family::Partition, PartitionSortEntries()},
         {Family::Shuffle, ShuffleEntries()},
-        {Family::Parallel, ParallelSortEntries()},
+        {Family::Parallel, ParallelEntries()},
     };
     t.TableFamily.fill(Family::Separator);
     for (const FamilyTable& family : families) {
