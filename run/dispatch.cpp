@@ -4,7 +4,7 @@
 #include <span>
 
 #include "engine/catalogue.h"
-#include "parallel/parallel_sorts.h"
+#include "parallel/entries.h"
 #include "shuffle/entries.h"
 #include "sorts/distribution/entries.h"
 #include "sorts/exchange/entries.h"
@@ -51,7 +51,7 @@ const JoinedTable& Table() {
         {Family::Network, NetworkEntries()},
         {Family::Partition, PartitionEntries()},
         {Family::Shuffle, ShuffleEntries()},
-        {Family::Parallel, ParallelSortEntries()},
+        {Family::Parallel, ParallelEntries()},
     };
     t.TableFamily.fill(Family::Separator);
     for (const FamilyTable& family : families) {

@@ -1,6 +1,6 @@
 #pragma once
-// The parallel entries ("simultan / parallelverarbeitet / Multithreading"): their
-// table of {catalogue index, function}.
+// The face of the parallel entries ("simultan / parallelverarbeitet / Multithreading"):
+// their table of {catalogue index, function}.
 
 #include <span>
 
@@ -8,7 +8,7 @@
 
 namespace ord {
 
-std::span<const EntryRunner> ParallelSortEntries();
+std::span<const EntryRunner> ParallelEntries();
 
 // Whether the entry runs worker threads (it is in the table above).
 bool IsParallelEntry(int index);

@@ -1,10 +1,9 @@
-#include "parallel/parallel_sorts.h"
+#include "parallel/entries.h"
 
 #include <algorithm>
 #include <array>
 
-#include "parallel/pair_sorts.h"
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 namespace ord {
 
@@ -54,7 +53,7 @@ constexpr std::array kEntries = {
 
 }  // namespace
 
-std::span<const EntryRunner> ParallelSortEntries() { return kEntries; }
+std::span<const EntryRunner> ParallelEntries() { return kEntries; }
 
 bool IsParallelEntry(int index) {
   return std::any_of(kEntries.begin(), kEntries.end(),

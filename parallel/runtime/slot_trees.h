@@ -11,9 +11,9 @@
 
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
-#include "parallel/simple_thread.h"
-#include "parallel/thread_ceiling.h"
-#include "parallel/thread_state.h"
+#include "parallel/runtime/simple_thread.h"
+#include "parallel/runtime/thread_ceiling.h"
+#include "parallel/runtime/thread_state.h"
 
 namespace ord {
 

@@ -1,4 +1,4 @@
-#include "parallel/simple_thread.h"
+#include "parallel/runtime/simple_thread.h"
 
 #include <pthread.h>
 

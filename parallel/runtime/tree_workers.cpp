@@ -1,4 +1,4 @@
-#include "parallel/tree_workers.h"
+#include "parallel/runtime/tree_workers.h"
 
 #include <limits>
 

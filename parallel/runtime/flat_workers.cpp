@@ -1,7 +1,6 @@
-#include "parallel/flat_workers.h"
+#include "parallel/runtime/flat_workers.h"
 
 #include "engine/primitives.h"
-#include "engine/run_state.h"
 
 namespace ord {
 
@@ -63,6 +62,16 @@ void WriteBatch::Flush() {
   pending_.clear();
 }
 
+namespace {
+thread_local ThreadWriteBatch* tThreadBatch = nullptr;
+}  // namespace
+
+ThreadWriteBatch::ThreadWriteBatch(LockUse use) : batch_(use), outer_(tThreadBatch) { tThreadBatch = this; }
+
+ThreadWriteBatch::~ThreadWriteBatch() { tThreadBatch = outer_; }
+
+void ThreadWriteBatch::Write(Word i, const TSortElement& record) { tThreadBatch->batch_.Write(i, record); }
+
 bool StartFlatThread(std::unique_ptr<TSimpleThread> worker, FlatStart how) {
   BeginHandshake();
   RaiseThreadCount();
@@ -75,34 +84,6 @@ bool StartFlatThread(std::unique_ptr<TSimpleThread> worker, FlatStart how) {
   }
   WaitForHandshake();
   return true;
-}
-
-void vuot_Thread::Execute() {
-  const Word a = ParamLo;
-  const Word b = ParamHi;
-  const bool ascending = ParamAscending;
-  {
-    std::lock_guard<std::recursive_mutex> lock(EngineLock);
-    RunningThreads.fetch_add(1);
-    EndHandshake(false);
-  }
-  const AtScopeEnd end([] { LowerRunningThreads(); });
-  if (!CompareBeforeSwap) {
-    SynchronizedSwap(a, b, LockUse::Always, /*afterComparison=*/false);
-  } else if (LessEqualStable(a, b) != ascending) {
-    // With "option. tauschen" an exchange happens only when it puts a after b, which a
-    // descending pair never asks for: that pair is handed over mirrored.
-    if (ascending) {
-      SynchronizedSwap(a, b, LockUse::Always);
-    } else {
-      SynchronizedSwap(b, a, LockUse::Always);
-    }
-  }
-}
-
-bool StartPairWorker(Word a, Word b, bool ascending) {
-  return StartFlatWorker(a, 0, b, ascending, FlatStart{},
-                         [] { return std::make_unique<vuot_Thread>(); });
 }
 
 }  // namespace ord

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "engine/types.h"
-#include "parallel/simple_thread.h"
-#include "parallel/thread_ceiling.h"
-#include "parallel/thread_state.h"
+#include "parallel/runtime/simple_thread.h"
+#include "parallel/runtime/thread_ceiling.h"
+#include "parallel/runtime/thread_state.h"
 
 namespace ord {
 

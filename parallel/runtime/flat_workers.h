@@ -1,14 +1,14 @@
 #pragma once
-// What the workers share: their synchronized element changes, the flat scheme's
-// creation of one worker with the parameter words, and the pair worker vuot_Thread.
+// What the workers share: their synchronized element changes and the flat scheme's
+// creation of one worker with the parameter words.
 
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/types.h"
-#include "parallel/simple_thread.h"
-#include "parallel/thread_state.h"
+#include "parallel/runtime/simple_thread.h"
+#include "parallel/runtime/thread_state.h"
 
 namespace ord {
 
@@ -55,6 +55,25 @@ class WriteBatch {
   std::vector<std::pair<Word, TSortElement>> pending_;
 };
 
+// A write batch of the calling thread for the length of a scope, which
+// ThreadWriteBatch::Write reaches: for the families' routines that write through a
+// plain function. Flush it before the scope ends where a failed write should end the
+// worker; what is left is written when the scope ends.
+class ThreadWriteBatch {
+ public:
+  explicit ThreadWriteBatch(LockUse use);
+  ~ThreadWriteBatch();
+  ThreadWriteBatch(const ThreadWriteBatch&) = delete;
+  ThreadWriteBatch& operator=(const ThreadWriteBatch&) = delete;
+  void Flush() { batch_.Flush(); }
+  // A write to the batch of the calling thread's innermost scope.
+  static void Write(Word i, const TSortElement& record);
+
+ private:
+  WriteBatch batch_;
+  ThreadWriteBatch* outer_;
+};
+
 // How a creator of the flat scheme treats the thread limit and RunningThreads.
 struct FlatStart {
   bool WithLimit = true;        // wait for the thread limit first (A.1)
@@ -66,16 +85,6 @@ struct FlatStart {
 // wait ended at an abort (nothing started).
 template <typename Make>
 bool StartFlatWorker(Word lo, Word mid, Word hi, bool ascending, FlatStart how, Make make);
-
-// vuot_Thread: one pair (ParamLo, ParamHi), exchanged when LessEqualStable differs from
-// ParamAscending (without CompareBeforeSwap: always).
-class vuot_Thread : public TSimpleThread {
- protected:
-  void Execute() override;
-};
-
-// Starts the pair worker on (a, b) by the flat scheme with the limit.
-bool StartPairWorker(Word a, Word b, bool ascending);
 
 // --- template ---
 bool StartFlatThread(std::unique_ptr<TSimpleThread> worker, FlatStart how);

@@ -9,7 +9,7 @@
 
 #include "engine/slot_table.h"
 #include "engine/types.h"
-#include "parallel/simple_thread.h"
+#include "parallel/runtime/simple_thread.h"
 
 namespace ord {
 

@@ -1,4 +1,4 @@
-#include "parallel/slot_trees.h"
+#include "parallel/runtime/slot_trees.h"
 
 #include <atomic>
 

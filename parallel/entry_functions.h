@@ -8,6 +8,9 @@ namespace ord {
 void QuicksortParallel();                // 183
 void CircleSortParallel();               // 44
 void SelectionSortParallel();            // 211
+void OddEvenTranspositionParallel();     // 165
+void InsertionSortParallel();            // 72
+void PancakeSortParallel();              // 168: exchanges without comparison
 void BitonicSortIterativeParallel();     // 9
 void BitonicSortRecursiveParallel();     // 15
 void BitonicNaturalMergesortParallel();          // 7

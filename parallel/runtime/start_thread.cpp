@@ -1,11 +1,11 @@
-#include "parallel/start_thread.h"
+#include "parallel/runtime/start_thread.h"
 
 #include <memory>
 
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "parallel/simple_thread.h"
-#include "parallel/thread_state.h"
+#include "parallel/runtime/simple_thread.h"
+#include "parallel/runtime/thread_state.h"
 
 namespace ord {
 

@@ -5,8 +5,8 @@
 
 #include <atomic>
 
-#include "parallel/simple_thread.h"
-#include "parallel/thread_state.h"
+#include "parallel/runtime/simple_thread.h"
+#include "parallel/runtime/thread_state.h"
 
 namespace ord {
 

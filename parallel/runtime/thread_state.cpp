@@ -1,4 +1,4 @@
-#include "parallel/thread_state.h"
+#include "parallel/runtime/thread_state.h"
 
 #include <chrono>
 #include <thread>
