@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <iomanip>
 #include <optional>
@@ -146,6 +147,27 @@ std::optional<Failure> Kept(const char* option, const std::optional<int>& asked,
                                          std::to_string(field.Value())};
 }
 
+// Keys given for an entry that runs on a power of two must be one: any other count
+// would be rounded, and the rounded set built anew without the keys.
+std::optional<Failure> PowerOfTwoKeys(int entry, int keys) {
+  if (!NeedsPowerOfTwo(entry) || std::has_single_bit(unsigned(keys))) return std::nullopt;
+  const unsigned down = std::bit_floor(unsigned(keys)), up = down * 2;
+  const std::string counts = up <= unsigned(kMaxCount)
+                                 ? std::to_string(down) + " or " + std::to_string(up)
+                                 : std::to_string(down);
+  return Failure{kBatchBadArguments, "entry " + std::to_string(entry) +
+                                         " runs on a power of two: give " + counts + " keys"};
+}
+
+// The block-size parameter of entries 108 and 159 is at most the column count, as its
+// prompt says, also when a settings file or --param gives more.
+void HoldBlockSizeBound(std::ostream& err) {
+  if (params::BlockSizeParameter <= ColumnCount()) return;
+  err << "ordnarium-batch: Param_pardo " << params::BlockSizeParameter
+      << " is above the column count: " << ColumnCount() << " taken\n";
+  params::BlockSizeParameter = ColumnCount();
+}
+
 // Fills in the panel as a user would, field by field in the panel's order, through the
 // handlers a user's change goes through; the panel clamps and derives. No start set is
 // built meanwhile (PanelReady is false): the caller builds it once. Where a user would
@@ -161,6 +183,10 @@ std::optional<Failure> ApplyOptions(const BatchOptions& o, PanelState& panel) {
                                              " of --start"};
     columns = int(o.startKeys->size());
     if (!rows) rows = std::max(top, 2);
+    // An entry that runs on 2^k columns would build a new set of another size.
+    for (const int entry : o.entries) {
+      if (auto f = PowerOfTwoKeys(entry, *columns)) return f;
+    }
   }
   // Without a settings file the set has 256 columns and as many rows; with one, the
   // file's counts unless the options give others.
@@ -221,12 +247,14 @@ std::optional<Failure> OpenPanel(const BatchOptions& o, PanelState& panel, std::
     for (SpinEditControl* count : {&Ctl.SpinEdit2, &Ctl.SpinEdit3, &Ctl.SpinEdit7})
       count->SetValue(kDefaultColumns);
     WindowPositions positions;
-    std::vector<std::string> skipped;
+    std::vector<std::string> skipped, changed;
     params::Shearsort = 0;  // no valid value: tells whether the file held one
-    if (!LoadSettings(*o.settings, positions, &skipped))
+    if (!LoadSettings(*o.settings, positions, &skipped, &changed))
       return Failure{kBatchBadArguments, "cannot read settings file '" + *o.settings + "'"};
     for (const std::string& what : skipped)
       err << "ordnarium-batch: settings file '" << *o.settings << "': skipped " << what << '\n';
+    for (const std::string& what : changed)
+      err << "ordnarium-batch: settings file '" << *o.settings << "': " << what << '\n';
     if (params::Shearsort < 1) panel.DeriveColumnParameters();
   }
   Ctl.SpinEdit2.SetMax(kBatchScreenSize);
@@ -442,7 +470,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
              std::ostream& trace) {
   ResetBatchState();
   if (args.empty()) {
-    err << BatchUsage();
+    err << "ordnarium-batch: no entry given (use --entry LIST); ordnarium-batch --help lists "
+           "the options\n";
     return kBatchBadArguments;
   }
   BatchOptions o;
@@ -470,6 +499,7 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
     err << "ordnarium-batch: " << failure->message << '\n';
     return failure->code;
   }
+  HoldBlockSizeBound(err);
   if (o.seed) ReseedRandom(*o.seed);
   BuildBatchStartSet(o);
   // A run option: checked before the start button, as a user does, so the start set
