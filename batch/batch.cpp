@@ -61,6 +61,9 @@ struct RunObservation {
   int roundLimit = 1;  // it ends at the end of this one
   std::ostream* trace = nullptr;
   VideoRecorder* video = nullptr;  // --video: sees every call and the run's start
+  // From the entry's start to the report's return, for the growth table's durations.
+  std::chrono::steady_clock::time_point startedAt;
+  std::optional<std::chrono::steady_clock::time_point> endedAt;
 };
 RunObservation gRun;
 
@@ -113,6 +116,7 @@ void ObserveDraw(const RandomDraw& d) {
 }
 
 void OnRunStart() {
+  gRun.startedAt = std::chrono::steady_clock::now();
   gRun.start = CurrentElements();
   if (gRun.abortAfter != 0 || gRun.trace || gRun.deadline || gRun.video)
     gTraceHook = &ObservePrimitive;
@@ -130,6 +134,7 @@ void StopObserving() {
 // The report's return to the control panel: the batch keeps the result instead of
 // building a new set (every run starts from the same start set).
 void CaptureResult() {
+  gRun.endedAt = std::chrono::steady_clock::now();
   StopObserving();
   gRun.result = CurrentElements();
 }
@@ -294,6 +299,7 @@ struct RunResult {
   int rounds = 0;
   std::optional<bool> stable;
   RunOutcome outcome;
+  long long microseconds = 0;
   std::vector<TSortElement> start, result;
   std::vector<std::string> messages;  // what the host showed besides the report
 };
@@ -333,7 +339,10 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(*timeLimit));
   host.Messages.clear();
+  gRun.endedAt.reset();
+  gRun.startedAt = std::chrono::steady_clock::now();
   Button2Click();
+  if (!gRun.endedAt) gRun.endedAt = std::chrono::steady_clock::now();
   StopObserving();
 
   RunResult r;
@@ -360,6 +369,9 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
   r.aborted = Aborted();
   r.timedOut = gRun.timedOut;
   r.rounds = gRun.rounds;
+  r.microseconds = std::chrono::duration_cast<std::chrono::microseconds>(*gRun.endedAt -
+                                                                         gRun.startedAt)
+                       .count();
   r.sorted = std::is_sorted(r.result.begin(), r.result.end(),
                             [](const TSortElement& a, const TSortElement& b) { return a.Key < b.Key; });
   const bool countingSort = IsCountingSortIndex(entry);
@@ -385,7 +397,7 @@ nlohmann::ordered_json KeyArray(const std::vector<TSortElement>& set) {
   return pairs;
 }
 
-void PrintJson(std::ostream& out, const RunResult& r, bool withKeys) {
+void PrintJson(std::ostream& out, const RunResult& r, bool withKeys, bool withMicroseconds) {
   nlohmann::ordered_json j;
   j["entry"] = r.entry;
   j["item"] = CatalogueAt(Word(r.entry)).ItemText;
@@ -403,6 +415,7 @@ void PrintJson(std::ostream& out, const RunResult& r, bool withKeys) {
   j["rounds"] = r.rounds;
   j["threads"] = r.outcome.Threads;
   j["milliseconds"] = r.outcome.Milliseconds;
+  if (withMicroseconds) j["microseconds"] = r.microseconds;
   j["refused"] = r.refused;
   j["report"] = r.outcome.Text;
   if (withKeys) {
@@ -551,7 +564,7 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
     if (o.csv) {
       PrintCsv(out, r);
     } else {
-      PrintJson(out, r, o.keys);
+      PrintJson(out, r, o.keys, o.microseconds);
     }
     out.flush();
     if (progress) PrintProgress(err, i + 1, o.entries.size(), r);

@@ -28,6 +28,7 @@ struct GrowthLine {
 };
 
 struct GrowthChart {
+  std::string title;           // UTF-8: what was measured on which sets, above the plot
   std::string xTitle, yTitle;  // UTF-8
   std::vector<double> sizes;   // the column counts asked for: the ticks of the x axis
   std::vector<GrowthLine> lines;
