@@ -291,7 +291,7 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
             ->type_name("R"));
   inRun(app.add_option_function<double>(
                   "--time-limit", [&o](const double& v) { o.timeLimitSeconds = v; },
-                  "abort a run after S seconds, as a user would (\"timed_out\": true)")
+                  "abort a run after S seconds (up to 1000000), as a user would (\"timed_out\": true)")
             ->check(PositiveSeconds())
             ->type_name("S"));
   inRun(app.add_option_function<std::string>(

@@ -1,5 +1,5 @@
-// The growth chart: log-log axes, one line per entry with gaps where a figure is
-// missing, dashed guides for n·log n and n², drawn with cairo.
+// The growth chart: a title line, log-log axes, one line per entry with gaps where a
+// figure is missing, dashed shape guides for n·log n and n², drawn with cairo.
 
 #include "batch/growth_chart.h"
 

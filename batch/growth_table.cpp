@@ -200,7 +200,7 @@ void DefineGrowthOptions(CLI::App& app, BatchOptions& o) {
           ->group(group);
   app.add_option("--measure", o.measure,
                  "the figure of the table and the chart: comparisons (default), moves, swaps "
-                 "or milliseconds")
+                 "or milliseconds (measured in microseconds)")
       ->check(MeasureName())
       ->type_name("M")
       ->needs(sizes)
@@ -208,7 +208,7 @@ void DefineGrowthOptions(CLI::App& app, BatchOptions& o) {
   app.add_option_function<std::string>(
          "--chart", [&o](const std::string& v) { o.chart = v; },
          "also draw the table as a log-log chart (.svg, .png or .pdf), one line per entry, "
-         "with guides for n·log n and n²")
+         "with the shape guides n·log n and n²")
       ->check(ChartFileName())
       ->type_name("FILE")
       ->needs(sizes)

@@ -362,8 +362,14 @@ bool SaveSettings(const std::filesystem::path& path, const WindowPositions& posi
     file.Write(kSettingsSection, row.Key, FormatSetting(row, positions, separator));
   const std::filesystem::path folder = ResolveSymlinks(path).parent_path();
   if (!folder.empty()) {
-    std::error_code ignored;  // a folder that cannot be made shows in the writing
-    std::filesystem::create_directories(folder, ignored);
+    // A folder that cannot be made names its own reason (no permission, a read-only
+    // disk), not the writing's "no such folder".
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+      if (error) *error = made;
+      return false;
+    }
   }
   return file.Save(error);
 }
