@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <iomanip>
 #include <optional>
@@ -60,6 +61,9 @@ struct RunObservation {
   int roundLimit = 1;  // it ends at the end of this one
   std::ostream* trace = nullptr;
   VideoRecorder* video = nullptr;  // --video: sees every call and the run's start
+  // From the entry's start to the report's return, for the growth table's durations.
+  std::chrono::steady_clock::time_point startedAt;
+  std::optional<std::chrono::steady_clock::time_point> endedAt;
 };
 RunObservation gRun;
 
@@ -112,6 +116,7 @@ void ObserveDraw(const RandomDraw& d) {
 }
 
 void OnRunStart() {
+  gRun.startedAt = std::chrono::steady_clock::now();
   gRun.start = CurrentElements();
   if (gRun.abortAfter != 0 || gRun.trace || gRun.deadline || gRun.video)
     gTraceHook = &ObservePrimitive;
@@ -129,6 +134,7 @@ void StopObserving() {
 // The report's return to the control panel: the batch keeps the result instead of
 // building a new set (every run starts from the same start set).
 void CaptureResult() {
+  gRun.endedAt = std::chrono::steady_clock::now();
   StopObserving();
   gRun.result = CurrentElements();
 }
@@ -146,6 +152,27 @@ std::optional<Failure> Kept(const char* option, const std::optional<int>& asked,
                                          std::to_string(field.Value())};
 }
 
+// Keys given for an entry that runs on a power of two must be one: any other count
+// would be rounded, and the rounded set built anew without the keys.
+std::optional<Failure> PowerOfTwoKeys(int entry, int keys) {
+  if (!NeedsPowerOfTwo(entry) || std::has_single_bit(unsigned(keys))) return std::nullopt;
+  const unsigned down = std::bit_floor(unsigned(keys)), up = down * 2;
+  const std::string counts = up <= unsigned(kMaxCount)
+                                 ? std::to_string(down) + " or " + std::to_string(up)
+                                 : std::to_string(down);
+  return Failure{kBatchBadArguments, "entry " + std::to_string(entry) +
+                                         " runs on a power of two: give " + counts + " keys"};
+}
+
+// The block-size parameter of entries 108 and 159 is at most the column count, as its
+// prompt says, also when a settings file or --param gives more.
+void HoldBlockSizeBound(std::ostream& err) {
+  if (params::BlockSizeParameter <= ColumnCount()) return;
+  err << "ordnarium-batch: Param_pardo " << params::BlockSizeParameter
+      << " is above the column count: " << ColumnCount() << " taken\n";
+  params::BlockSizeParameter = ColumnCount();
+}
+
 // Fills in the panel as a user would, field by field in the panel's order, through the
 // handlers a user's change goes through; the panel clamps and derives. No start set is
 // built meanwhile (PanelReady is false): the caller builds it once. Where a user would
@@ -161,6 +188,10 @@ std::optional<Failure> ApplyOptions(const BatchOptions& o, PanelState& panel) {
                                              " of --start"};
     columns = int(o.startKeys->size());
     if (!rows) rows = std::max(top, 2);
+    // An entry that runs on 2^k columns would build a new set of another size.
+    for (const int entry : o.entries) {
+      if (auto f = PowerOfTwoKeys(entry, *columns)) return f;
+    }
   }
   // Without a settings file the set has 256 columns and as many rows; with one, the
   // file's counts unless the options give others.
@@ -221,12 +252,14 @@ std::optional<Failure> OpenPanel(const BatchOptions& o, PanelState& panel, std::
     for (SpinEditControl* count : {&Ctl.SpinEdit2, &Ctl.SpinEdit3, &Ctl.SpinEdit7})
       count->SetValue(kDefaultColumns);
     WindowPositions positions;
-    std::vector<std::string> skipped;
+    std::vector<std::string> skipped, changed;
     params::Shearsort = 0;  // no valid value: tells whether the file held one
-    if (!LoadSettings(*o.settings, positions, &skipped))
+    if (!LoadSettings(*o.settings, positions, &skipped, &changed))
       return Failure{kBatchBadArguments, "cannot read settings file '" + *o.settings + "'"};
     for (const std::string& what : skipped)
       err << "ordnarium-batch: settings file '" << *o.settings << "': skipped " << what << '\n';
+    for (const std::string& what : changed)
+      err << "ordnarium-batch: settings file '" << *o.settings << "': " << what << '\n';
     if (params::Shearsort < 1) panel.DeriveColumnParameters();
   }
   Ctl.SpinEdit2.SetMax(kBatchScreenSize);
@@ -266,6 +299,7 @@ struct RunResult {
   int rounds = 0;
   std::optional<bool> stable;
   RunOutcome outcome;
+  long long microseconds = 0;
   std::vector<TSortElement> start, result;
   std::vector<std::string> messages;  // what the host showed besides the report
 };
@@ -305,7 +339,10 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(*timeLimit));
   host.Messages.clear();
+  gRun.endedAt.reset();
+  gRun.startedAt = std::chrono::steady_clock::now();
   Button2Click();
+  if (!gRun.endedAt) gRun.endedAt = std::chrono::steady_clock::now();
   StopObserving();
 
   RunResult r;
@@ -332,6 +369,9 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
   r.aborted = Aborted();
   r.timedOut = gRun.timedOut;
   r.rounds = gRun.rounds;
+  r.microseconds = std::chrono::duration_cast<std::chrono::microseconds>(*gRun.endedAt -
+                                                                         gRun.startedAt)
+                       .count();
   r.sorted = std::is_sorted(r.result.begin(), r.result.end(),
                             [](const TSortElement& a, const TSortElement& b) { return a.Key < b.Key; });
   const bool countingSort = IsCountingSortIndex(entry);
@@ -357,7 +397,7 @@ nlohmann::ordered_json KeyArray(const std::vector<TSortElement>& set) {
   return pairs;
 }
 
-void PrintJson(std::ostream& out, const RunResult& r, bool withKeys) {
+void PrintJson(std::ostream& out, const RunResult& r, bool withKeys, bool withMicroseconds) {
   nlohmann::ordered_json j;
   j["entry"] = r.entry;
   j["item"] = CatalogueAt(Word(r.entry)).ItemText;
@@ -375,6 +415,7 @@ void PrintJson(std::ostream& out, const RunResult& r, bool withKeys) {
   j["rounds"] = r.rounds;
   j["threads"] = r.outcome.Threads;
   j["milliseconds"] = r.outcome.Milliseconds;
+  if (withMicroseconds) j["microseconds"] = r.microseconds;
   j["refused"] = r.refused;
   j["report"] = r.outcome.Text;
   if (withKeys) {
@@ -442,7 +483,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
              std::ostream& trace) {
   ResetBatchState();
   if (args.empty()) {
-    err << BatchUsage();
+    err << "ordnarium-batch: no entry given (use --entry LIST); ordnarium-batch --help lists "
+           "the options\n";
     return kBatchBadArguments;
   }
   BatchOptions o;
@@ -470,6 +512,7 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
     err << "ordnarium-batch: " << failure->message << '\n';
     return failure->code;
   }
+  HoldBlockSizeBound(err);
   if (o.seed) ReseedRandom(*o.seed);
   BuildBatchStartSet(o);
   // A run option: checked before the start button, as a user does, so the start set
@@ -521,7 +564,7 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
     if (o.csv) {
       PrintCsv(out, r);
     } else {
-      PrintJson(out, r, o.keys);
+      PrintJson(out, r, o.keys, o.microseconds);
     }
     out.flush();
     if (progress) PrintProgress(err, i + 1, o.entries.size(), r);

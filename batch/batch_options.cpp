@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 
@@ -67,14 +68,17 @@ CLI::Validator UnsignedNumber() {
       "0..2^64-1");
 }
 
+// Up to about eleven days: far beyond any run, and well inside the clock's range.
+constexpr double kLongestTimeLimit = 1e6;
+
 CLI::Validator PositiveSeconds() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         std::istringstream in(text);
         double seconds = 0;
         char rest = 0;
-        if (!(in >> seconds) || in >> rest || !(seconds > 0))
-          return "takes a number of seconds above 0, not '" + text + "'";
+        if (!(in >> seconds) || in >> rest || !(seconds > 0) || !(seconds <= kLongestTimeLimit))
+          return "takes a number of seconds above 0 and up to 1000000, not '" + text + "'";
         return {};
       },
       "");
@@ -106,7 +110,8 @@ CLI::Validator StartKeyList() {
         for (const std::string& part : parts) {
           bool outOfRange = false;
           const auto key = ReadInteger(part, outOfRange);
-          if (!key || *key < 0 || *key > kMaxCount)
+          // A key is digits alone: "-0" is no key.
+          if (!key || *key < 0 || *key > kMaxCount || part.front() == '-')
             return "takes keys 0.." + std::to_string(kMaxCount) + ", not '" + part + "'";
         }
         if (parts.size() < 2 || parts.size() > std::size_t(kMaxCount))
@@ -150,6 +155,29 @@ std::optional<EntryListError> ReadEntryList(const std::string& text, std::vector
   return std::nullopt;
 }
 
+// A message as one line: control characters of a typed value written as escapes
+// ("'2\\n'"), so that a stray line break cannot split it.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", u);
+      line += escape;
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 // The option's name and the library's words after it, as one line of ours.
 std::string ErrorLine(const CLI::ParseError& e) {
   const std::string what = e.what();
@@ -163,6 +191,19 @@ std::string ErrorLine(const CLI::ParseError& e) {
     if (rest.find("At Most") != std::string::npos) return name + " is given more than once";
   }
   return what;
+}
+
+// "--quiet=yes": a flag takes no value (the library would read one as true or false).
+std::string FlagWithValue(const CLI::App& app, const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    const std::size_t eq = arg.find('=');
+    if (arg.rfind("--", 0) != 0 || eq == std::string::npos) continue;
+    const std::string name = arg.substr(0, eq);
+    const CLI::Option* opt = app.get_option_no_throw(name);
+    if (opt != nullptr && opt->get_expected_max() == 0)
+      return OneLine(name + " is a switch and takes no value, not '" + arg.substr(eq + 1) + "'");
+  }
+  return {};
 }
 
 // Registers every option on `app`, writing into `o` and the two texts that are read
@@ -250,7 +291,7 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
             ->type_name("R"));
   inRun(app.add_option_function<double>(
                   "--time-limit", [&o](const double& v) { o.timeLimitSeconds = v; },
-                  "abort a run after S seconds, as a user would (\"timed_out\": true)")
+                  "abort a run after S seconds (up to 1000000), as a user would (\"timed_out\": true)")
             ->check(PositiveSeconds())
             ->type_name("S"));
   inRun(app.add_option_function<std::string>(
@@ -314,20 +355,23 @@ BatchParseResult ParseBatchArguments(const std::vector<std::string>& args, Batch
   ConfigureApp(app);
   std::string entryText, format = "json", startText;
   DefineOptions(app, o, entryText, format, startText);
+  if (std::string problem = FlagWithValue(app, args); !problem.empty())
+    return {kBatchBadArguments, problem};
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them so
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     return {kBatchOk, app.help(), true};
   } catch (const CLI::ParseError& e) {
-    return {kBatchBadArguments, ErrorLine(e)};
+    return {kBatchBadArguments, OneLine(ErrorLine(e))};
   }
   for (const std::string& extra : app.remaining()) {
-    if (extra.rfind("-", 0) == 0) return {kBatchBadArguments, "unknown option '" + extra + "'"};
-    return {kBatchBadArguments, "unexpected argument '" + extra + "'"};
+    if (extra.rfind("-", 0) == 0)
+      return {kBatchBadArguments, OneLine("unknown option '" + extra + "'")};
+    return {kBatchBadArguments, OneLine("unexpected argument '" + extra + "'")};
   }
   if (!entryText.empty()) {
-    if (auto e = ReadEntryList(entryText, o.entries)) return {e->code, e->message};
+    if (auto e = ReadEntryList(entryText, o.entries)) return {e->code, OneLine(e->message)};
   }
   if (o.entries.empty()) return {kBatchBadArguments, "no entry given (use --entry LIST)"};
   o.csv = format == "csv";
@@ -336,6 +380,10 @@ BatchParseResult ParseBatchArguments(const std::vector<std::string>& args, Batch
   if (!startText.empty()) {
     std::vector<int> keys;
     for (const std::string& part : SplitCommas(startText)) keys.push_back(std::stoi(part));
+    if (o.columns && *o.columns != int(keys.size()))
+      return {kBatchBadArguments, "--columns " + std::to_string(*o.columns) +
+                                      " does not match --start, which gives " +
+                                      std::to_string(keys.size()) + " keys"};
     o.startKeys = std::move(keys);
   }
   return {};

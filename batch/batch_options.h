@@ -46,6 +46,8 @@ struct BatchOptions {
   std::vector<int> sizes;
   std::string measure = "comparisons";
   std::optional<std::string> chart;
+  // The growth table's own runs: their JSON also holds "microseconds" (no option sets it).
+  bool microseconds = false;
   // --video FILE: the run recorded as the processing window shows it.
   std::optional<std::string> video;
   std::optional<std::pair<int, int>> videoSize;  // width, height

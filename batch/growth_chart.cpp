@@ -1,5 +1,5 @@
-// The growth chart: log-log axes, one line per entry with gaps where a figure is
-// missing, dashed guides for n·log n and n², drawn with cairo.
+// The growth chart: a title line, log-log axes, one line per entry with gaps where a
+// figure is missing, dashed shape guides for n·log n and n², drawn with cairo.
 
 #include "batch/growth_chart.h"
 
@@ -28,16 +28,18 @@ namespace {
 constexpr double kWidth = 960;
 constexpr double kPlotLeft = 96;  // room for the y labels and the y title
 constexpr double kPlotRight = kWidth - 28;
-constexpr double kPlotTop = 24;
+constexpr double kTitleBaseline = 22;  // the chart's title line above the plot
+constexpr double kPlotTop = 40;
 constexpr double kPlotBottom = kPlotTop + 480;
 constexpr double kLegendTop = kPlotBottom + 64;  // below the x labels and the x title
 constexpr double kLegendRow = 20;
-constexpr double kLegendSample = 36;  // length of the line sample before a legend text
+constexpr double kLegendSample = 48;  // length of the line sample before a legend text
 constexpr double kBottomPad = 12;
 constexpr double kFontSize = 12;
 constexpr double kTitleFontSize = 13;
 constexpr double kLineWidth = 2;
-constexpr double kMarkerRadius = 3.5;
+constexpr double kMarkerRadius = 4.5;
+constexpr double kMarkerEdge = 1.6;
 constexpr double kGuideWidth = 1.2;
 // The two guides are told apart by their dashes, in the legend as on the chart.
 constexpr std::array<double, 2> kNLogNDash = {6, 4};
@@ -57,7 +59,10 @@ constexpr double kMinLabelGap = 6;
 struct Rgb {
   double r, g, b;
 };
-// Well told apart, also in print; a line's marker shape changes when the colours repeat.
+// Each line has its own colour, dash pattern and marker shape, so that lines on top of
+// each other stay told apart, also in print. The three cycles have lengths without a
+// common factor: the first 10·6·5 lines differ in at least one of them, the first five
+// in all three.
 constexpr std::array<Rgb, 10> kPalette = {{{0.12, 0.47, 0.71},
                                            {0.85, 0.37, 0.01},
                                            {0.17, 0.63, 0.17},
@@ -71,8 +76,18 @@ constexpr std::array<Rgb, 10> kPalette = {{{0.12, 0.47, 0.71},
 constexpr Rgb kGuideColour = {0.45, 0.45, 0.45};
 constexpr Rgb kGridColour = {0.88, 0.88, 0.88};
 constexpr Rgb kAxisColour = {0.15, 0.15, 0.15};
-enum class Marker { Circle, Square, Triangle, Diamond };
-constexpr int kMarkerKinds = 4;
+enum class Marker { Circle, Square, Triangle, Diamond, TriangleDown };
+constexpr int kMarkerKinds = 5;
+struct Dash {
+  std::array<double, 4> lengths;
+  int count;  // 0: a solid line
+};
+constexpr std::array<Dash, 6> kLineDashes = {{{{0, 0, 0, 0}, 0},
+                                              {{9, 4, 0, 0}, 2},
+                                              {{2, 3, 0, 0}, 2},
+                                              {{10, 3, 2, 3}, 4},
+                                              {{16, 5, 0, 0}, 2},
+                                              {{6, 3, 2, 3}, 4}}};
 
 constexpr const char* kFontFamily = "sans-serif";
 
@@ -83,9 +98,9 @@ struct Guide {
   double (*growth)(double n);
 };
 const Guide kGuides[] = {
-    {"n·log n", kNLogNDash.data(), int(kNLogNDash.size()),
+    {"Verlauf n·log n", kNLogNDash.data(), int(kNLogNDash.size()),
      [](double n) { return n * std::log2(std::max(n, 2.0)); }},
-    {"n²", kNSquaredDash.data(), int(kNSquaredDash.size()), [](double n) { return n * n; }},
+    {"Verlauf n²", kNSquaredDash.data(), int(kNSquaredDash.size()), [](double n) { return n * n; }},
 };
 
 double ChartHeight(const GrowthChart& chart) {
@@ -250,12 +265,28 @@ void DrawMarker(cairo_t* cr, Marker kind, double x, double y) {
       cairo_line_to(cr, x - 1.3 * r, y);
       cairo_close_path(cr);
       break;
+    case Marker::TriangleDown:
+      cairo_move_to(cr, x, y + 1.2 * r);
+      cairo_line_to(cr, x + 1.1 * r, y - 0.8 * r);
+      cairo_line_to(cr, x - 1.1 * r, y - 0.8 * r);
+      cairo_close_path(cr);
+      break;
   }
-  cairo_fill(cr);
+  // An outline in the line's colour (the current source), open inside: where points of
+  // several lines meet, every shape shows.
+  cairo_save(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_set_line_width(cr, kMarkerEdge);
+  cairo_stroke(cr);
+  cairo_restore(cr);
 }
 
 Rgb LineColour(std::size_t i) { return kPalette[i % kPalette.size()]; }
-Marker LineMarker(std::size_t i) { return Marker((i / kPalette.size()) % kMarkerKinds); }
+Marker LineMarker(std::size_t i) { return Marker(i % kMarkerKinds); }
+void SetLineDash(cairo_t* cr, std::size_t i) {
+  const Dash& d = kLineDashes[i % kLineDashes.size()];
+  cairo_set_dash(cr, d.lengths.data(), d.count, 0);
+}
 
 void DrawAxes(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
   SetFont(cr, kFontSize);
@@ -293,6 +324,7 @@ void DrawAxes(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
   cairo_stroke(cr);
   // The titles.
   SetFont(cr, kTitleFontSize);
+  ShowText(cr, Fitted(cr, chart.title, kWidth - 2 * 12), kWidth / 2, kTitleBaseline, Align::Centre);
   ShowText(cr, chart.xTitle, (kPlotLeft + kPlotRight) / 2, kPlotBottom + 42, Align::Centre);
   cairo_save(cr);
   cairo_translate(cr, 22, (kPlotTop + kPlotBottom) / 2);
@@ -370,6 +402,7 @@ void DrawLines(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (std::size_t i = 0; i < chart.lines.size(); ++i) {
     SetColour(cr, LineColour(i));
+    SetLineDash(cr, i);
     for (const auto& stretch : DrawnStretches(chart.lines[i])) {
       for (std::size_t k = 0; k < stretch.size(); ++k) {
         const double x = f.X(stretch[k].columns), y = f.Y(*stretch[k].value);
@@ -380,9 +413,14 @@ void DrawLines(cairo_t* cr, const GrowthChart& chart, const Frame& f) {
         }
       }
       cairo_stroke(cr);
+    }
+  }
+  // The markers after all lines, so that no line hides another's points.
+  for (std::size_t i = 0; i < chart.lines.size(); ++i) {
+    SetColour(cr, LineColour(i));
+    for (const auto& stretch : DrawnStretches(chart.lines[i]))
       for (const GrowthPoint& p : stretch)
         DrawMarker(cr, LineMarker(i), f.X(p.columns), f.Y(*p.value));
-    }
   }
   cairo_restore(cr);
 }
@@ -403,9 +441,11 @@ void DrawLegend(cairo_t* cr, const GrowthChart& chart) {
   for (std::size_t i = 0; i < chart.lines.size(); ++i, y += kLegendRow) {
     SetColour(cr, LineColour(i));
     cairo_set_line_width(cr, kLineWidth);
+    SetLineDash(cr, i);
     cairo_move_to(cr, kPlotLeft, y - 4);
     cairo_line_to(cr, kPlotLeft + kLegendSample, y - 4);
     cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
     DrawMarker(cr, LineMarker(i), kPlotLeft + kLegendSample / 2, y - 4);
     SetColour(cr, kAxisColour);
     ShowText(cr, Fitted(cr, chart.lines[i].legend + NothingDrawnNote(chart.lines[i]), textWidth),

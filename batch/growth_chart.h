@@ -1,7 +1,7 @@
 #pragma once
-// The growth chart of the batch tool: one line per entry over the column counts, on
-// log-log axes, with dashed guide lines for n·log n and n², drawn with cairo as SVG, PNG
-// or PDF. The data come from batch/growth_table.cpp; nothing here runs an entry.
+// The growth chart of the batch tool: under a title line, one line per entry over the
+// column counts (each its own colour, dash pattern and marker shape), on log-log axes,
+// with dashed shape guides for n·log n and n², drawn with cairo as SVG, PNG or PDF. The data come from batch/growth_table.cpp; nothing here runs an entry.
 
 #include <optional>
 #include <string>
@@ -28,6 +28,7 @@ struct GrowthLine {
 };
 
 struct GrowthChart {
+  std::string title;           // UTF-8: what was measured on which sets, above the plot
   std::string xTitle, yTitle;  // UTF-8
   std::vector<double> sizes;   // the column counts asked for: the ticks of the x axis
   std::vector<GrowthLine> lines;

@@ -4,6 +4,7 @@
 #include "batch/growth_table.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,8 +12,9 @@
 #include <set>
 #include <sstream>
 
-#include "engine/catalogue.h"
 #include "batch/batch.h"
+#include "engine/catalogue.h"
+#include "engine/controls.h"
 #include "batch/growth_chart.h"
 
 namespace ord {
@@ -153,7 +155,35 @@ BatchOptions OneRun(const BatchOptions& o, int size, std::vector<int> entries) {
   one.csv = false;
   one.keys = false;
   one.quiet = true;
+  one.microseconds = true;
   return one;
+}
+
+// A panel item as the title says it: a random distribution without "aus n Werten, " and
+// without the words in brackets that only describe its shape.
+std::string ShortItem(const ChoiceControl& choice) {
+  const int index = choice.ItemIndex();
+  if (index < 0 || index >= choice.Count()) return {};
+  std::string text = choice.Items[std::size_t(index)];
+  const std::string random = "Zufallszahlen aus n Werten, ";
+  if (text.rfind(random, 0) != 0) return text;
+  text = "Zufallszahlen " + text.substr(random.size());
+  const std::size_t open = text.rfind(" (");
+  if (open != std::string::npos && text.back() == ')' &&
+      !std::isdigit(static_cast<unsigned char>(text[text.size() - 2])))
+    text.erase(open);
+  return text;
+}
+
+// What was measured on which sets, from the panel as the last size's run left it:
+// "Vergleiche · Zufallszahlen gleichverteilt · unsortiert · Startwert 1".
+std::string ChartTitle(const BatchOptions& o) {
+  std::string title = MeasureTitle(o.measure, o.entries);
+  for (const ChoiceControl* choice : {&Ctl.ComboBox3, &Ctl.ComboBox2})
+    if (std::string item = ShortItem(*choice); !item.empty()) title += " · " + item;
+  if (Ctl.ComboBox4.ItemIndex() > 0) title += " · vorsortiert " + ShortItem(Ctl.ComboBox4);
+  title += o.seed ? " · Startwert " + std::to_string(*o.seed) : " · fester Startzustand";
+  return title;
 }
 
 }  // namespace
@@ -170,7 +200,7 @@ void DefineGrowthOptions(CLI::App& app, BatchOptions& o) {
           ->group(group);
   app.add_option("--measure", o.measure,
                  "the figure of the table and the chart: comparisons (default), moves, swaps "
-                 "or milliseconds")
+                 "or milliseconds (measured in microseconds)")
       ->check(MeasureName())
       ->type_name("M")
       ->needs(sizes)
@@ -178,7 +208,7 @@ void DefineGrowthOptions(CLI::App& app, BatchOptions& o) {
   app.add_option_function<std::string>(
          "--chart", [&o](const std::string& v) { o.chart = v; },
          "also draw the table as a log-log chart (.svg, .png or .pdf), one line per entry, "
-         "with guides for n·log n and n²")
+         "with the shape guides n·log n and n²")
       ->check(ChartFileName())
       ->type_name("FILE")
       ->needs(sizes)
@@ -231,6 +261,7 @@ int RunGrowthTable(const BatchOptions& o, std::ostream& out, std::ostream& err,
   GrowthChart chart;
   chart.xTitle = kSizeAxisTitle;
   chart.yTitle = MeasureTitle(o.measure, o.entries);
+  chart.title = ChartTitle(o);
   for (int size : o.sizes) chart.sizes.push_back(size);
   for (int entry : o.entries)
     chart.lines.push_back({std::to_string(entry) + ": " + CatalogueAt(Word(entry)).ItemText, {}});
@@ -254,7 +285,12 @@ int RunGrowthTable(const BatchOptions& o, std::ostream& out, std::ostream& err,
       row.size = size;
       row.columns = run.at("columns").get<int>();
       row.missing = MissingBecause(run, o.rounds.value_or(1));
-      if (!row.missing) row.value = run.at(o.measure);
+      // Durations in milliseconds with the microseconds as decimals: small sets take
+      // less than a millisecond.
+      if (!row.missing)
+        row.value = o.measure == "milliseconds"
+                        ? nlohmann::json(run.at("microseconds").get<double>() / 1000)
+                        : run.at(o.measure);
       PrintRow(out, row, o.measure, o.csv);
 
       GrowthPoint point{double(row.columns), std::nullopt};

@@ -11,10 +11,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -97,6 +100,46 @@ int SquaredDistance(std::uint32_t a, std::uint32_t b) {
   return sum;
 }
 
+// --- the temporary file on an interrupt ---
+// A video cut short by Ctrl+C, a kill or a closed terminal removes its temporary file:
+// the handler unlinks the one name kept here (unlink is safe in a handler), puts the
+// signal's former handling back and raises it again, so the program ends as it would
+// have.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+char gTemporaryName[PATH_MAX];
+std::atomic<bool> gTemporaryKept{false};
+struct sigaction gFormerHandlers[std::size(kCleanupSignals)];
+
+void RemoveTemporaryOnSignal(int signal) {
+  if (gTemporaryKept.exchange(false)) unlink(gTemporaryName);
+  for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
+    if (kCleanupSignals[i] == signal) sigaction(signal, &gFormerHandlers[i], nullptr);
+  raise(signal);
+}
+
+// From now until ForgetTemporary, a signal of kCleanupSignals removes `path`.
+void RemoveOnSignal(const std::string& path) {
+  if (path.size() >= sizeof gTemporaryName) return;  // mkstemp made it: it fits
+  gTemporaryKept = false;
+  std::memcpy(gTemporaryName, path.c_str(), path.size() + 1);
+  gTemporaryKept = true;
+  struct sigaction action = {};
+  action.sa_handler = &RemoveTemporaryOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kCleanupSignals) sigaddset(&action.sa_mask, signal);
+  for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+    struct sigaction current = {};
+    sigaction(kCleanupSignals[i], nullptr, &current);
+    // Installed already; or a signal the program was started to ignore (nohup), which
+    // stays ignored.
+    if (current.sa_handler == &RemoveTemporaryOnSignal || current.sa_handler == SIG_IGN) continue;
+    gFormerHandlers[i] = current;
+    sigaction(kCleanupSignals[i], &action, nullptr);
+  }
+}
+
+void ForgetTemporary() { gTemporaryKept = false; }
+
 }  // namespace
 
 std::optional<VideoFormat> VideoFormatFor(const std::string& path) {
@@ -139,6 +182,7 @@ VideoEncoder::~VideoEncoder() {
 
 void VideoEncoder::Discard() {
   codec_.reset();
+  ForgetTemporary();
   if (!temporaryPath_.empty()) std::remove(temporaryPath_.c_str());
   temporaryPath_.clear();
 }
@@ -159,6 +203,7 @@ std::string VideoEncoder::Open(const std::string& path, VideoFormat format) {
   const int changed = fchmod(fd, 0666 & ~mask);
   close(fd);
   temporaryPath_ = pattern;
+  RemoveOnSignal(temporaryPath_);
   if (changed != 0) {
     const std::string why = std::strerror(errno);
     Discard();
@@ -356,8 +401,12 @@ std::string VideoEncoder::Finish() {
   if (rc < 0) return "cannot write '" + path_ + "': " + ErrorText(rc);
   codec_.reset();
   std::error_code ec;
+  ForgetTemporary();  // once renamed, the name is the user's file
   std::filesystem::rename(temporaryPath_, path_, ec);
-  if (ec) return "cannot write '" + path_ + "': " + ec.message();
+  if (ec) {
+    RemoveOnSignal(temporaryPath_);
+    return "cannot write '" + path_ + "': " + ec.message();
+  }
   temporaryPath_.clear();
   finished_ = true;
   return {};

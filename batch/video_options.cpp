@@ -162,6 +162,15 @@ std::string VideoOptionsProblem(const BatchOptions& o) {
   }
   if (o.entries.size() != 1)
     return "--video records one entry, not " + std::to_string(o.entries.size());
+  // Told before any run: the frame size alone decides.
+  if (o.videoSize) {
+    const auto [width, height] = *o.videoSize;
+    const std::string asked = std::to_string(width) + "x" + std::to_string(height);
+    if (std::string problem = VideoMemoryProblem(width, height, *VideoFormatFor(*o.video),
+                                                 "--video-size " + asked);
+        !problem.empty())
+      return problem;
+  }
   if (!o.sizes.empty()) return "--video records one run, not a growth table (--sizes)";
   return {};
 }

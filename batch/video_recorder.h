@@ -31,6 +31,18 @@ inline constexpr double kShortestVideoSeconds = 3;  // at least a second of the 
 // that size already take a quarter of a gigabyte each.
 inline constexpr int kLargestVideoSide = 8192;
 
+// The memory a recording may take for its frames: our frame, the host's kept image and
+// the encoder's queue of frames (x264 holds some forty of them). A larger frame size is
+// refused with its estimate rather than driving the machine into swap.
+inline constexpr double kVideoMemoryBudget = 4.0 * 1024 * 1024 * 1024;  // 4 GB
+
+// The estimated memory of frames of width x height in the format, in bytes.
+double VideoFrameMemory(int width, int height, VideoFormat format);
+
+// One line when frames of width x height in the format would take more than the budget
+// (`what` names the size: "--video-size 8192x8192"), else empty.
+std::string VideoMemoryProblem(int width, int height, VideoFormat format, const std::string& what);
+
 // Where the set's columns x rows stand in a frame: each element `Scale` pixels wide,
 // each key step `Scale` pixels high, with the background around.
 struct VideoFrameLayout {

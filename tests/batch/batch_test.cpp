@@ -171,6 +171,18 @@ TEST(BatchTest, WhatTheArgumentParserCatches) {
       {{"--entry", "36", "stray"}, "unexpected argument 'stray'"},
       {{"--entry", "36", "--start", "3,1,2", "--rows", "2"}, "--rows 2 is below the largest key 3 of --start"},
       {{"--entry", "36", "--columns", "100", "--distinct", "300"}, "--distinct 300 does not fit this start set"},
+      // A limit beyond the clock's range would end the run at once, as timed out.
+      {{"--entry", "36", "--time-limit", "1e10"}, "--time-limit takes a number of seconds above 0 and up to 1000000, not '1e10'"},
+      {{"--entry", "36", "--time-limit", "1e300"}, "up to 1000000, not '1e300'"},
+      {{"--entry", "36", "--start", "1,2\n"}, "--start takes keys 0..65535, not '2\\n'"},
+      {{"--entry", "36", "--start", "-0,1"}, "--start takes keys 0..65535, not '-0'"},
+      {{"--entry", "36", "--start", "5,3,1", "--columns", "7"}, "--columns 7 does not match --start, which gives 3 keys"},
+      {{"--entry", "36", "--quiet=yes"}, "--quiet is a switch and takes no value, not 'yes'"},
+      {{"--entry", "36", "--keys=2"}, "--keys is a switch and takes no value, not '2'"},
+      // The rounded set would be built anew, without the keys.
+      {{"--entry", "8", "--start", "3,1,2,5,4", "--keys"}, "entry 8 runs on a power of two: give 4 or 8 keys"},
+      {{"--entry", "36,8", "--start", "3,1,2"}, "entry 8 runs on a power of two: give 2 or 4 keys"},
+      {{}, "no entry given (use --entry LIST); ordnarium-batch --help lists the options"},
   };
   for (const auto& row : rows) {
     const BatchResult r = Batch(row.args);
@@ -184,6 +196,14 @@ TEST(BatchTest, WhatTheArgumentParserCatches) {
   EXPECT_EQ(help.code, kBatchOk);
   EXPECT_NE(help.out.find("--time-limit"), std::string::npos);
   EXPECT_EQ(Batch({"--entry", "36", "--columns", "3", "--abort-after", "3000000000"}).code, kBatchOk);
+  // Read as meant: the largest time limit, a column count that the keys agree with, and
+  // keys of a power-of-two count for an entry that needs one.
+  EXPECT_EQ(Batch({"--entry", "36", "--columns", "8", "--time-limit", "1e6"}).code, kBatchOk);
+  const BatchResult agreed = Batch({"--entry", "36", "--start", "5,3,1", "--columns", "3"});
+  EXPECT_EQ(agreed.code, kBatchOk) << agreed.err;
+  const BatchResult eight = Batch({"--entry", "8", "--start", "3,1,2,4", "--keys"});
+  ASSERT_EQ(eight.code, kBatchOk) << eight.err;
+  EXPECT_EQ(Field(eight.out, "start"), "[[3,0],[1,1],[2,2],[4,3]]");
 }
 
 TEST(BatchTest, EveryLineIsOneJsonObjectWithTheReportTextIntact) {
@@ -266,6 +286,8 @@ TEST_F(BatchSettingsTest, SettingsFilesInEveryLineEndAndEncodingAreRead) {
   } files[] = {
       {"plain.ini", content},
       {"crcrlf.ini", crcrlf},
+      {"cr.ini", "[options]\rSpinEdit2.Value=40\rSpinEdit3.Value=30\r"},
+      {"cr-blanks.ini", "[options]\nSpinEdit2.Value=40\r  \nSpinEdit3.Value=30\r\t\n"},
       {"utf16.ini", Utf16LittleEndian(content)},
   };
   for (const auto& file : files) {
@@ -313,6 +335,50 @@ TEST(BatchTest, TraceShowsTheRandomDraws) {
     EXPECT_LT(value, m) << line;
   }
   EXPECT_TRUE(draw) << r.trace;
+}
+
+// A value the reader does not take as written is named, with what was kept or taken.
+TEST_F(BatchSettingsTest, DroppedAndClampedValuesAreNamed) {
+  const std::string file = Write("odd.ini",
+                                 "[options]\nComboBox1.Itemindex=9999\nSpinEdit2.Value=abc\n"
+                                 "SpinEdit3.Value=99999\n");
+  const BatchResult r = Batch({"--entry", "36", "--settings", file, "--columns", "20", "--rows", "20"});
+  ASSERT_EQ(r.code, kBatchOk) << r.err;
+  const std::string prefix = "ordnarium-batch: settings file '" + file + "': ";
+  EXPECT_EQ(r.err, prefix + "ComboBox1.Itemindex=9999: outside -1..275, -1 kept\n" + prefix +
+                       "SpinEdit2.Value=abc: not a number, 256 kept\n" + prefix +
+                       "SpinEdit3.Value=99999: 65535 taken\n");
+}
+
+// The block-size parameter of 108 and 159 is held at the column count, from a settings
+// file as from --param: the figures are those of the column count itself, and nothing
+// wraps at the largest int.
+TEST_F(BatchSettingsTest, BlockSizeParameterIsHeldAtTheColumnCount) {
+  const std::vector<std::string> run = {"--entry", "108,159", "--columns", "50", "--quiet"};
+  const auto with = [&run](std::vector<std::string> more) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), more.begin(), more.end());
+    return Batch(args);
+  };
+  const BatchResult bound = with({"--param", "Param_pardo=50"});
+  ASSERT_EQ(bound.code, kBatchOk) << bound.err;
+  EXPECT_EQ(bound.err, "");
+  const std::string note =
+      "ordnarium-batch: Param_pardo 2147483647 is above the column count: 50 taken\n";
+  const std::string file = Write("pardo.ini", "[options]\nParam_pardo=2147483647\n");
+  for (const BatchResult& large :
+       {with({"--param", "Param_pardo=2147483647"}), with({"--settings", file})}) {
+    ASSERT_EQ(large.code, kBatchOk) << large.err;
+    EXPECT_EQ(large.err, note);
+    const auto a = Lines(large.out), b = Lines(bound.out);
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 2u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(Field(a[i], "comparisons"), Field(b[i], "comparisons"));
+      EXPECT_EQ(Field(a[i], "moves"), Field(b[i], "moves"));
+      EXPECT_EQ(Field(a[i], "sorted"), "true");
+    }
+  }
 }
 
 }  // namespace

@@ -112,6 +112,20 @@ TEST(GrowthTableTest, FiguresAreThoseOfSingleRuns) {
   }
 }
 
+// Durations are measured in microseconds: a run far shorter than a millisecond still
+// gives a figure (with decimals), not 0 and a gap in its line.
+TEST(GrowthTableTest, ShortRunsHaveADuration) {
+  const BatchResult r = Batch({"--entry", "36", "--sizes", "64,128", "--measure", "milliseconds",
+                               "--quiet"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (const nlohmann::json& row : JsonLines(r.out)) {
+    SCOPED_TRACE(row.dump());
+    ASSERT_TRUE(row["milliseconds"].is_number());
+    EXPECT_GT(row["milliseconds"].get<double>(), 0);
+    EXPECT_TRUE(row["missing"].is_null());
+  }
+}
+
 TEST(GrowthTableTest, CsvHoldsTheSameTable) {
   const BatchResult json =
       Batch({"--entry", "36,178", "--sizes", "16,32", "--measure", "swaps", "--quiet"});

@@ -10,7 +10,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <algorithm>
 #include <cstdlib>
@@ -427,6 +431,12 @@ TEST_F(VideoTest, BadRequestsGetOneLineAndLeaveNoFile) {
        "--highlight needs --video FILE"},
       {"too short", {"--entry", "178", "--video", old, "--video-seconds", "2.5"},
        "--video-seconds takes a number of seconds from 3"},
+      // The encoder's frame queue alone would take some 14 GB.
+      {"frames beyond the memory budget", {"--entry", "178", "--video", old, "--video-size", "8192x8192"},
+       "--video-size 8192x8192 would take about 13.8 GB of memory as an MP4 (H.264), above the "
+       "budget of 4.0 GB: give a smaller size"},
+      {"a set beyond the memory budget", {"--entry", "178", "--columns", "8000", "--rows", "8000", "--video", old},
+       "a video of the set's 8000x8000 would take about"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -443,6 +453,40 @@ TEST_F(VideoTest, BadRequestsGetOneLineAndLeaveNoFile) {
   std::string text;
   std::getline(in, text);
   EXPECT_EQ(text, "an earlier video");
+}
+
+// A recording cut short by Ctrl+C, a kill or a closed terminal leaves no temporary file
+// (nor the video) behind, and the program ends by the signal as it would have.
+TEST_F(VideoTest, AnInterruptedRecordingRemovesItsTemporaryFile) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string video = PathOf("long.mp4");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // As started from a terminal, also where the test was started with the signal
+      // ignored (in the background).
+      struct sigaction current = {};
+      sigaction(signal, nullptr, &current);
+      if (current.sa_handler == SIG_IGN) std::signal(signal, SIG_DFL);
+      // An hour of frames of a slow sort: the signal comes long before the end.
+      const BatchResult r = Batch({"--entry", "36", "--columns", "600", "--video", video,
+                                   "--video-seconds", "3600", "--quiet"});
+      _exit(r.code == 0 ? 0 : 10 + r.code);
+    }
+    // The temporary file appears as the recording opens.
+    bool opened = false;
+    for (int tries = 0; tries < 6000 && !opened; ++tries) {
+      opened = !Files().empty();
+      if (!opened) usleep(5000);
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(kill(child, signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace
