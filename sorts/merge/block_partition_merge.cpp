@@ -17,7 +17,6 @@ namespace ord {
 
 namespace {
 
-
 void BlockMerge(int lo, int mid, int hi) {
   const int s = BlockPartitionLength(hi - lo + 1, BlockPartitionMode::Block);
   while (!Aborted() && lo <= mid && mid < hi) {
