@@ -4,10 +4,9 @@
 // ascending and returns on an abort, leaving the set a permutation (for 4 and 48: the
 // same keys). The radix and counting sorts expect keys in 0..RowCount.
 
-
 namespace ord {
 
-// Radix sorts (radix_sorts.cpp); the passes they share are in radix_passes.h.
+// Radix sorts (radix_sorts.cpp); the passes they share are in sorts/common/radix_passes.h.
 void RadixSortLsdIterative();            // 194: RadixBitPass for bits 0..top; stable
 void RadixSortLsdRecursive();            // 195: the passes driven by (start, bit) frames; stable
 void RadixSortMsdIterativeInPlace();     // 196: groups split by exchanges; not stable

@@ -3,7 +3,6 @@
 // Each runs on Elements[0 .. ColumnCount-1], sorts ascending and returns at once on an
 // abort, leaving the set a permutation of what it was.
 
-
 namespace ord {
 
 // Bubble and sinking sorts (bubble_sorts.cpp).

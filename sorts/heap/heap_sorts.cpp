@@ -4,6 +4,7 @@
 // family's table of {catalogue index, function}.
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
@@ -20,6 +21,15 @@ bool UseStable() { return StableComparing(); }
 void SetKeyQuietly(int i, std::int32_t key) { Elements[std::size_t(i)].Key = key; }
 
 // --- entry 52 ---
+
+// Heap order at c in the max-heap ..last of entry 52: no child of c within last (the
+// root's only child is 1) holds a greater key. Reads the keys uncounted.
+bool HeapOrderedAt52(int c, int last) {
+  const std::int32_t key = Elements[std::size_t(c)].Key;
+  for (int d = c == 0 ? 1 : 2 * c; d <= std::min(last, 2 * c + 1); ++d)
+    if (Elements[std::size_t(d)].Key > key) return false;
+  return true;
+}
 
 // Sifts the element at c down the max-heap c..last (children of c are 2c and 2c+1,
 // the root's only child is 1; last inclusive, a last below 0 sifts nothing). The
@@ -41,6 +51,7 @@ void Sift52(int c, int last, bool visual) {
     WriteElement(Word(c), carried);
   else
     SetKeyQuietly(c, carried.Key);
+  assert(Aborted() || HeapOrderedAt52(c, last));
 }
 
 // --- entry 53 ---

@@ -5,7 +5,6 @@
 // count in LoopCount; those that exchange before they test (27, 29, 31, 32) need about
 // n! steps.
 
-
 namespace ord {
 
 // Bogosorts (bogo_sorts.cpp): every permutation of the positions in turn, by single

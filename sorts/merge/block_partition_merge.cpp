@@ -10,14 +10,13 @@
 #include "engine/parameters.h"
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "engine/stack_emulator.h"
 #include "sorts/common/block_swap.h"
+#include "sorts/merge/merge_frames.h"
 #include "sorts/merge/simple_merge.h"
 
 namespace ord {
 
 namespace {
-
 
 void BlockMerge(int lo, int mid, int hi) {
   const int s = BlockPartitionLength(hi - lo + 1, BlockPartitionMode::Block);
@@ -46,21 +45,13 @@ void BlockMerge(int lo, int mid, int hi) {
 
 void PartitionMerge(int lo0, int mid0, int hi0) {
   const int s = BlockPartitionLength(hi0 - lo0 + 1, BlockPartitionMode::Partition);
-  TStackemulator frames(3);
+  MergeFrames frames;
   int lo = lo0, mid = mid0, hi = hi0;
-  const auto pop = [&] {
-    Word a = 0, b = 0, c = 0;
-    frames.Pop3(a, b, c);
-    lo = a;
-    mid = b;
-    hi = c;
-    return !frames.IsEmpty();
-  };
   for (;;) {
     if (Aborted()) return;
     if (hi - lo + 1 <= s) {
       SimpleMerge(lo, mid, hi);
-      if (!pop()) return;
+      if (!frames.Pop(lo, mid, hi)) return;
       continue;
     }
     int leftEnd = 0;   // the left elements lo..leftEnd-1 stay in front
@@ -106,12 +97,12 @@ void PartitionMerge(int lo0, int mid0, int hi0) {
     // right elements ended) and the right ones behind them.
     const int backLo = pivot + 1;
     const int backMid = rightEnd - 1;
-    if (backLo <= backMid && backMid < hi) frames.Push3(Word(backLo), Word(backMid), Word(hi));
+    if (backLo <= backMid && backMid < hi) frames.Push(backLo, backMid, hi);
     // The front pair: lo..leftEnd-1 with the moved right elements before the pivot.
     if (lo < leftEnd && pivot - 1 >= leftEnd) {
       mid = leftEnd - 1;
       hi = pivot - 1;
-    } else if (!pop()) {
+    } else if (!frames.Pop(lo, mid, hi)) {
       return;
     }
   }

@@ -35,11 +35,11 @@ void RunGrailsort() { Grailsort(AlgorithmIndex); }
 std::vector<EntryRunner> BuildEntries() {
   std::vector<EntryRunner> entries;
   for (int e = kFirstTopDown; e <= kLastTopDown; ++e)
-    if (TopDownMergeFor(e) != nullptr) entries.push_back({Word(e), RunTopDown});
+    if (MergeFor(e) != nullptr) entries.push_back({Word(e), RunTopDown});
   for (int e = kFirstNatural; e <= kLastNatural; ++e)
-    if (NaturalMergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
+    if (MergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
   for (int e : {kNaturalPilesLeft, kNaturalPilesRight})
-    if (NaturalMergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
+    if (MergeFor(e) != nullptr) entries.push_back({Word(e), RunNatural});
   entries.push_back({kCutRotate, CutRotateMergesort});
   entries.push_back({kIterative, IterativeMergesort});
   entries.push_back({kStackedNatural, StackedNaturalMergesort});

@@ -15,10 +15,6 @@ constexpr bool ChoosesMergeByRunLength(int topDownEntry) {
   return topDownEntry == 87 || topDownEntry == 105;
 }
 
-// The merge the top-down driver of `entry` uses on lo..mid + mid+1..hi; null when the
-// entry's merge is not built.
-MergeFunction TopDownMergeFor(int entry);
-
 // Top-down mergesort of 0..ColumnCount-1 for a top-down entry (75..115): the split
 // rule, the order of the halves, the pre-step of 76 and the merge come from the entry.
 // Stops after the current merge or descent on an abort.
@@ -33,13 +29,6 @@ void PairwiseDeal(int lo, int hi);
 // Entry 125: the split tree of 0..n-1 written to the slot table, merged level by level
 // from the deepest one up with SimpleMerge. Stable.
 void IterativeMergesort();
-
-// The top-down entry whose merge a natural entry (129..161, 172, 173) uses; 0 for the
-// natural entries with a merge of their own (131, 161) and for any other index.
-int NaturalTwin(int naturalEntry);
-
-// The merge of a natural entry; null when it is not built.
-MergeFunction NaturalMergeFor(int naturalEntry);
 
 // Natural mergesort of 0..ColumnCount-1: passes that merge neighbouring ascending runs
 // until one is left. 130 reverses strictly descending stretches first, 172 and 173 lay

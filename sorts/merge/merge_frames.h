@@ -2,6 +2,8 @@
 // The frames of the in-place merges that go on with two smaller merges: three positions
 // in the merge's own form on an emulated stack whose bottom frame of zeros ends it.
 
+#include <cassert>
+
 #include "engine/stack_emulator.h"
 #include "engine/types.h"
 
@@ -10,7 +12,11 @@ namespace ord {
 class MergeFrames {
  public:
   MergeFrames() : stack_(3) {}
-  void Push(int a, int b, int c) { stack_.Push3(Word(a), Word(b), Word(c)); }
+  // A frame is ordered and fits the stack's 16-bit words.
+  void Push(int a, int b, int c) {
+    assert(0 <= a && a <= b && b <= c && c <= 0xFFFF);
+    stack_.Push3(Word(a), Word(b), Word(c));
+  }
   // The next frame into a, b, c; false when the bottom frame came off (all done).
   bool Pop(int& a, int& b, int& c) {
     Word x = 0, y = 0, z = 0;

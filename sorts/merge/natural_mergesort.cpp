@@ -1,6 +1,6 @@
 // The natural mergesort of entries 129..160, 172 and 173: passes over the ascending
-// runs of the set, merging neighbours with the merge of the entry's top-down twin;
-// the scratch merge of 131 and the patience pile layouts of 172 and 173.
+// runs of the set, merging neighbours with the merge the merge table holds for the
+// entry; the scratch merge of 131 and the patience pile layouts of 172 and 173.
 
 #include <cassert>
 
@@ -16,51 +16,17 @@ namespace ord {
 namespace {
 
 constexpr int kReversesDescending = 130;
-constexpr int kScratch = 131;
 constexpr int kPilesLeft = 172;
 constexpr int kPilesRight = 173;
 
-struct NaturalTwinRow {
-  Word Natural;
-  Word TopDown;
-};
-
-// The natural entries and the top-down entry whose merge they use. 131 and 161 have
-// merges of their own; 83, 87, 102 and 105 have no natural twin.
-constexpr NaturalTwinRow kNaturalTwins[] = {
-    {129, 75},  {130, 75},  {132, 77},  {133, 78},  {134, 79},  {135, 80},  {136, 81},
-    {137, 82},  {138, 84},  {139, 85},  {140, 86},  {141, 88},  {142, 89},  {143, 90},
-    {144, 91},  {145, 92},  {146, 93},  {147, 94},  {148, 95},  {149, 96},  {150, 97},
-    {151, 98},  {152, 99},  {153, 100}, {154, 101}, {155, 103}, {156, 104}, {157, 106},
-    {158, 107}, {159, 108}, {160, 109}, {172, 75},  {173, 75},
-};
-
-void MergeThroughScratch(Word lo, Word mid, Word hi) { ScratchMerge(lo, mid, hi); }
-
 bool KeysAscendAt(int p) { return KeyLessEqual(Elements[p].Key, Elements[p + 1].Key); }
-
-}  // namespace
-
-int NaturalTwin(int naturalEntry) {
-  for (const NaturalTwinRow& row : kNaturalTwins)
-    if (row.Natural == naturalEntry) return row.TopDown;
-  return 0;
-}
-
-MergeFunction NaturalMergeFor(int naturalEntry) {
-  if (naturalEntry == kScratch) return MergeThroughScratch;
-  const int twin = NaturalTwin(naturalEntry);
-  return twin == 0 ? nullptr : MergeFor(twin);
-}
-
-namespace {
 
 void NaturalPasses(MergeFunction merge, bool reverses, void (*settle)());
 
 }  // namespace
 
 void NaturalMergesort(int entry) {
-  const MergeFunction merge = NaturalMergeFor(entry);
+  const MergeFunction merge = MergeFor(entry);
   if (merge == nullptr) return;
   if (entry == kPilesLeft) BuildPilesLeft();
   if (entry == kPilesRight) BuildPilesRight();

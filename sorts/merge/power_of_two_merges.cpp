@@ -8,9 +8,9 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "engine/stack_emulator.h"
 #include "sorts/common/binary_insertion_sort.h"
 #include "sorts/common/block_swap.h"
+#include "sorts/merge/merge_frames.h"
 
 namespace ord {
 
@@ -62,23 +62,14 @@ void IterativePowerMerge(Word lo, Word hi) {
 }
 
 void RecursivePowerMerge(Word lo0, Word mid0, Word hi0) {
-  TStackemulator frames(3);
+  MergeFrames frames;
   int lo = lo0, mid = mid0, hi = hi0;
-  // The next frame into lo, mid, hi; false when the bottom frame came off.
-  const auto pop = [&] {
-    Word a = 0, b = 0, c = 0;
-    frames.Pop3(a, b, c);
-    lo = a;
-    mid = b;
-    hi = c;
-    return !frames.IsEmpty();
-  };
   for (;;) {
     const int len = hi - lo + 1;
     const int k = PowerLevel(len) - 1;
     if (k < kSmallestSelectLevel) {
       BinaryInsertionSort(Word(lo), Word(hi), Word(lo + 1), kWithMoves);
-      if (Aborted() || !pop()) return;
+      if (Aborted() || !frames.Pop(lo, mid, hi)) return;
       continue;
     }
     const int P = Power(k);
@@ -97,12 +88,12 @@ void RecursivePowerMerge(Word lo0, Word mid0, Word hi0) {
     }
     BlockSwap(Word(lo + i), Word(mid + 1), Word(mid + j));
     if (Aborted()) return;
-    if (lo + P <= mid + j) frames.Push3(Word(lo + P), Word(mid + j), Word(hi));
+    if (lo + P <= mid + j) frames.Push(lo + P, mid + j, hi);
     if (Aborted()) return;
     if (0 < i && i < P) {
       mid = lo + i - 1;
       hi = lo + P - 1;
-    } else if (!pop()) {
+    } else if (!frames.Pop(lo, mid, hi)) {
       return;
     }
   }

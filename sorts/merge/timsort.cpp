@@ -3,6 +3,7 @@
 #include "sorts/merge/timsort.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 #include "engine/primitives.h"
@@ -25,8 +26,29 @@ constexpr int kMinMerge = 32;
 
 int Len(const std::vector<TimRun>& runs, int i) { return runs[std::size_t(i)].Length; }
 
-// Joins runs i and i+1 on the stack after merging their elements.
+// The run stack covers the set from 0 up to `end` without a gap: its first run starts
+// at 0 and its top run ends at end (the runs between are neighbours by JoinRuns).
+bool RunsCover(const std::vector<TimRun>& runs, int end) {
+  if (runs.empty()) return end == 0;
+  return runs.front().Start == 0 && runs.back().Start + runs.back().Length == end;
+}
+
+// The stack invariant of entry 252 on its top four runs: each run is longer than the
+// one above it and than the two above it together.
+bool TopRunsShrink(const std::vector<TimRun>& runs) {
+  const int k = int(runs.size());
+  for (int i = std::max(0, k - 4); i + 1 < k; ++i) {
+    if (Len(runs, i) <= Len(runs, i + 1)) return false;
+    if (i + 2 < k && Len(runs, i) <= Len(runs, i + 1) + Len(runs, i + 2)) return false;
+  }
+  return true;
+}
+
+// Joins runs i and i+1 on the stack after merging their elements; they are neighbours
+// in the set and their joined length still fits a run record.
 void JoinRuns(std::vector<TimRun>& runs, int i, TimRunMerge merge) {
+  assert(runs[std::size_t(i)].Start + Len(runs, i) == runs[std::size_t(i + 1)].Start);
+  assert(Len(runs, i) + Len(runs, i + 1) <= 0xFFFF);
   merge(runs[std::size_t(i)], runs[std::size_t(i + 1)]);
   runs[std::size_t(i)].Length = Word(Len(runs, i) + Len(runs, i + 1));
   runs.erase(runs.begin() + i + 1);
@@ -72,6 +94,7 @@ bool TimPushNext(CompactState& s) {
     BinaryInsertionSort(Word(s.curr), Word(s.curr + run - 1), Word(s.curr + 1), kWithMoves);
     len = run;
   }
+  assert(RunsCover(s.runs, s.curr));
   s.runs.push_back({Word(s.curr), Word(len)});
   s.curr += len;
   if (s.curr < s.n) return true;
@@ -458,8 +481,10 @@ void GallopingTimsort() {
       if (Aborted()) return;
       runLen = force;
     }
+    assert(RunsCover(runs, lo));
     runs.push_back({Word(lo), Word(runLen)});
     if (!MergeCollapse(runs, GallopMergeRuns)) return;
+    assert(Aborted() || TopRunsShrink(runs));
     lo += runLen;
     if (runLen == remaining) {
       ForceCollapse(runs);

@@ -74,8 +74,6 @@ bool RightHalfFirst(int entry, Word coin) {
 
 }  // namespace
 
-MergeFunction TopDownMergeFor(int entry) { return MergeFor(entry); }
-
 void PairwiseDeal(int lo, int hi) {
   for (int i = lo; i < hi; i += 2) {
     CompareExchange(Word(i), Word(i + 1), kAscending, kInteractive);
@@ -91,7 +89,7 @@ void PairwiseDeal(int lo, int hi) {
 }
 
 void TopDownMergesort(int entry) {
-  const MergeFunction ownMerge = TopDownMergeFor(entry);
+  const MergeFunction ownMerge = MergeFor(entry);
   if (ownMerge == nullptr) return;
   const bool byRunLength = ChoosesMergeByRunLength(entry);
   const bool localStabilising = entry != kEnhanced;

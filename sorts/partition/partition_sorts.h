@@ -2,7 +2,7 @@
 // The partitioning relatives of quicksort: catalogue entries 169, 177, 242, 243, 244,
 // 246, 250 and 256. Each entry runs on Elements[0 .. ColumnCount-1], sorts ascending
 // and returns at once on an abort, leaving the set a permutation of what it was. The
-// building blocks other layers share are in partition_passes.h.
+// building blocks other layers share are in sorts/common/partition_passes.h.
 
 #include "engine/types.h"
 

@@ -4,8 +4,8 @@
 #include "engine/primitives.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "engine/stack_emulator.h"
 #include "sorts/quick/quicksorts.h"
+#include "sorts/quick/stack_quicksort.h"
 
 namespace ord {
 
@@ -27,27 +27,20 @@ int LomutoPartition(Word lo, Word hi) {
   return s;
 }
 
-// Defers the right part of each partition and continues with the left one; positions
-// are ints, so p - 1 below lo does not wrap.
-void HalfStableLomutoQuicksort(Word lo, Word hi) {
-  TStackemulator stack(2);
-  int low = lo, high = hi;
-  do {
-    const int p = LomutoPartition(Word(low), Word(high));
-    if (Aborted()) return;
-    if (p + 1 < high) {
-      stack.Push2(Word(p + 1), Word(high));
-      if (Ctl.CheckBox20.Active()) StabilizeRange(Word(p + 1), Word(high));
-    }
-    if (low < p - 1) {
-      high = p - 1;
-    } else {
-      Word a, b;
-      stack.Pop2(a, b);
-      low = a;
-      high = b;
-    }
-  } while (!Aborted() && !stack.IsEmpty(true));
+namespace {
+
+QuicksortSplit LomutoSplit(int low, int high) {
+  const int p = LomutoPartition(Word(low), Word(high));
+  return {p - 1, p + 1};
 }
+
+// With "lokal" each unsorted right part is stabilised as it is deferred.
+void StabiliseDeferred(Word lo, Word hi) {
+  if (Ctl.CheckBox20.Active()) StabilizeRange(lo, hi);
+}
+
+}  // namespace
+
+void HalfStableLomutoQuicksort(Word lo, Word hi) { StackQuicksort(lo, hi, LomutoSplit, StabiliseDeferred); }
 
 }  // namespace ord

@@ -2,9 +2,9 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "engine/stack_emulator.h"
 #include "sorts/common/block_swap.h"
 #include "sorts/quick/quicksorts.h"
+#include "sorts/quick/stack_quicksort.h"
 
 namespace ord {
 
@@ -31,25 +31,14 @@ void RotationPartition(int& p, int& q) {
   }
 }
 
+QuicksortSplit RotationSplit(int low, int high) {
+  int p = low, q = high;
+  RotationPartition(p, q);
+  return {q - 1, p};
+}
+
 }  // namespace
 
-void RotationQuicksort(Word lo, Word hi) {
-  TStackemulator stack(2);
-  int low = lo, high = hi;
-  do {
-    int p = low, q = high;
-    RotationPartition(p, q);
-    if (Aborted()) return;
-    if (p < high) stack.Push2(Word(p), Word(high));
-    if (low < q - 1) {
-      high = q - 1;
-    } else {
-      Word a, b;
-      stack.Pop2(a, b);
-      low = a;
-      high = b;
-    }
-  } while (!Aborted() && !stack.IsEmpty(true));
-}
+void RotationQuicksort(Word lo, Word hi) { StackQuicksort(lo, hi, RotationSplit); }
 
 }  // namespace ord

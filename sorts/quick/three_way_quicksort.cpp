@@ -2,43 +2,36 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "engine/stack_emulator.h"
 #include "sorts/quick/quicksorts.h"
+#include "sorts/quick/stack_quicksort.h"
 
 namespace ord {
 
-// Each step takes the key at hi (read raw) as v and sweeps lt <= i <= gt: smaller keys
-// go to the front, greater ones behind gt, equal ones stay between. The greater part is
-// deferred, the smaller one continued.
-void ThreeWayQuicksort(Word lo, Word hi) {
-  TStackemulator stack(2);
-  int low = lo, high = hi;
-  do {
-    const std::int32_t v = Elements[high].Key;
-    int lt = low, i = low, gt = high;
-    while (!Aborted() && i <= gt) {
-      if (KeyLess(Elements[i].Key, v)) {
-        SwapElements(Word(lt), Word(i), kDraw);
-        ++lt;
-        ++i;
-      } else if (KeyGreater(Elements[i].Key, v)) {
-        SwapElements(Word(i), Word(gt), kDraw);
-        --gt;
-      } else {
-        ++i;
-      }
-    }
-    if (Aborted()) return;
-    if (i < high) stack.Push2(Word(i), Word(high));
-    if (lt > 0 && low < lt - 1) {
-      high = lt - 1;
+namespace {
+
+// Takes the key at high (read raw) as v and sweeps lt <= i <= gt: smaller keys go to
+// the front, greater ones behind gt, equal ones stay between and are final.
+QuicksortSplit ThreeWaySplit(int low, int high) {
+  const std::int32_t v = Elements[high].Key;
+  int lt = low, i = low, gt = high;
+  while (!Aborted() && i <= gt) {
+    if (KeyLess(Elements[i].Key, v)) {
+      SwapElements(Word(lt), Word(i), kDraw);
+      ++lt;
+      ++i;
+    } else if (KeyGreater(Elements[i].Key, v)) {
+      SwapElements(Word(i), Word(gt), kDraw);
+      --gt;
     } else {
-      Word a, b;
-      stack.Pop2(a, b);
-      low = a;
-      high = b;
+      ++i;
     }
-  } while (!Aborted() && !stack.IsEmpty(true));
+  }
+  return {lt - 1, i};
 }
+
+}  // namespace
+
+// The greater part is deferred, the smaller one continued.
+void ThreeWayQuicksort(Word lo, Word hi) { StackQuicksort(lo, hi, ThreeWaySplit); }
 
 }  // namespace ord

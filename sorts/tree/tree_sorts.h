@@ -5,7 +5,6 @@
 // copies, so an abort before the first write leaves the set as it was, and a write-out
 // once begun is finished (in order where that needs no comparison).
 
-
 namespace ord {
 
 void AvlSortInPlace();          // 0 (avl_sort.cpp): exchanges with permutation tracking; stable
