@@ -3,7 +3,6 @@
 // when aborted at a random primitive call. New entries join by being built.
 
 #include <algorithm>
-#include <map>
 #include <random>
 #include <string>
 
@@ -20,12 +19,17 @@
 namespace ord::testing {
 namespace {
 
-// Entries too slow for a few hundred elements get a smaller random set.
-const std::map<int, int> kRandomSetSize = {{72, 60}, {165, 60}, {168, 60}, {211, 60}, {235, 80}, {236, 80}};
-constexpr int kDefaultRandomSize = 300;
-// The bogo- and bozosorts that exchange before they compare cost n! and more: every
-// start set of theirs is cut to this many elements.
-const std::map<int, int> kSetSizeLimit = {{27, 8}, {29, 8}, {31, 8}, {32, 8}};
+// The random set of each speed class; the factorial ones cut every start set to its
+// size, the others take the ordered sets as they are.
+int RandomSetSize(SpeedClass speed) {
+  switch (speed) {
+    case SpeedClass::Fragile: return 60;
+    case SpeedClass::Superpolynomial: return 80;
+    case SpeedClass::Factorial: return 8;
+    case SpeedClass::Ordinary: break;
+  }
+  return 300;
+}
 constexpr int kAbortSamples = 3;
 
 // The entries that need 2^k columns (flag 2) get every start set cut to the largest
@@ -58,18 +62,6 @@ std::vector<StartSetCase> StartSets(int randomSize) {
       {"all equal", std::vector<int>(20, 7)},
       {"random", random},
   };
-}
-
-// "stabil" as a promise of its own, not inside "instabil" nor "stabilisierbar" (stable
-// only with "lokal" checked, which is off here); "bedingt stabil" promises it with
-// stable comparison, which is on by default.
-bool PromisesStability(const std::string& text) {
-  for (std::size_t at = text.find("stabil"); at != std::string::npos; at = text.find("stabil", at + 1)) {
-    const bool partOfInstabil = at >= 2 && text.compare(at - 2, 2, "in") == 0;
-    const bool partOfStabilisierbar = text.compare(at, 14, "stabilisierbar") == 0;
-    if (!partOfInstabil && !partOfStabilisierbar) return true;
-  }
-  return false;
 }
 
 // The counting sorts rebuild the keys and leave every other field with its position:
@@ -128,13 +120,13 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
   for (int entry = 0; entry < kCatalogueSize; ++entry) {
     if (!IsBuilt(entry)) continue;
     ++built;
-    const std::string text = CatalogueAt(Word(entry)).ItemText;
-    const bool stable = PromisesStability(text);
-    const auto size = kRandomSetSize.find(entry);
+    // "bedingt stabil" promises it with stable comparison, which is on by default.
+    const bool stable = PromisesStability(entry);
+    const SpeedClass speed = CatalogueAt(Word(entry)).Speed;
+    const int randomSize = RandomSetSize(speed);
     std::mt19937 pick{unsigned(entry)};
-    const auto limit = kSetSizeLimit.find(entry);
-    for (StartSetCase c : StartSets(size == kRandomSetSize.end() ? kDefaultRandomSize : size->second)) {
-      if (limit != kSetSizeLimit.end() && int(c.keys.size()) > limit->second) c.keys.resize(limit->second);
+    for (StartSetCase c : StartSets(randomSize)) {
+      if (speed == SpeedClass::Factorial && int(c.keys.size()) > randomSize) c.keys.resize(randomSize);
       if (NeedsPowerOfTwo(entry)) c.keys.resize(PowerOfTwoWithin(c.keys.size()));
       SCOPED_TRACE("entry " + std::to_string(entry) + " on " + c.name);
       SetKeys(c.keys);

@@ -210,4 +210,11 @@ void RunEntryFrom(std::span<const EntryRunner> table, int index) {
   FAIL() << "no runner for entry " << index;
 }
 
+std::vector<int> EntriesOf(Family family, Stability stability) {
+  std::vector<int> entries;
+  for (const int entry : EntriesOf(family))
+    if (StabilityOf(entry) == stability) entries.push_back(entry);
+  return entries;
+}
+
 }  // namespace ord::testing

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/catalogue.h"
 #include "engine/headless_host.h"
 #include "engine/trace.h"
 #include "engine/types.h"
@@ -132,6 +133,16 @@ std::vector<int> RandomKeys(int n, int maxKey, unsigned seed);
 // entry with flag S; without it the box is enabled exactly when on.
 void UseStableCompare(bool on);
 void UseStableCompare(bool on, bool offered);
+
+// --- the catalogue's promises ---
+using ord::EntriesOf;
+// The family's entries that promise this stability, in catalogue order.
+std::vector<int> EntriesOf(Family family, Stability stability);
+inline Stability StabilityOf(int entry) { return CatalogueAt(Word(entry)).Stability; }
+// "stabil", or "bedingt stabil" with "stabil vergleichen" on.
+inline bool PromisesStability(int entry) {
+  return StabilityOf(entry) == Stability::Stable || StabilityOf(entry) == Stability::ConditionallyStable;
+}
 
 // Runs the entry `index` of a family's table; a test failure when the table lacks it.
 void RunEntryFrom(std::span<const EntryRunner> table, int index);

@@ -20,7 +20,6 @@ namespace ord::testing {
 namespace {
 
 constexpr int kRecordEntries[] = {194, 195, 196, 197, 202, 203, 207};
-constexpr int kStableEntries[] = {194, 195, 197, 203, 207};
 constexpr int kCountingEntries[] = {4, 48};
 constexpr int kOneColouredLines = 0;
 constexpr int kTwoColouredLines = 1;
@@ -57,8 +56,7 @@ class DistributionSortsTest : public EngineTest {};
 
 TEST_F(DistributionSortsTest, RecordEntriesSortAndKeepWholeElementsStableWhereTheyPromise) {
   for (int entry : kRecordEntries) {
-    const bool stable = std::find(std::begin(kStableEntries), std::end(kStableEntries), entry) !=
-                        std::end(kStableEntries);
+    const bool stable = StabilityOf(entry) == Stability::Stable;
     for (const StartSet& set : SortCases()) {
       SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name);
       StartRun(set.Keys);

@@ -16,7 +16,7 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {36, 37, 38, 39, 40, 41, 42, 43, 45, 164, 212, 248};
+const std::vector<int> kAllEntries = EntriesOf(Family::Exchange);
 
 void RunEntry(int index) { RunEntryFrom(ExchangeSortEntries(), index); }
 

@@ -22,9 +22,9 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 63};
+const std::vector<int> kAllEntries = EntriesOf(Family::Heap);
 // "bedingt stabil": stable when "stabil vergleichen" is on.
-constexpr int kConditionallyStable[] = {53, 55, 56, 58, 60, 61, 63};
+const std::vector<int> kConditionallyStable = EntriesOf(Family::Heap, Stability::ConditionallyStable);
 
 void RunEntry(int index) { RunEntryFrom(HeapSortEntries(), index); }
 

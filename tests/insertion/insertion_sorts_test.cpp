@@ -19,9 +19,8 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {64, 65, 66, 67, 68, 69, 70, 71, 73, 74, 128,
-                               221, 222, 223, 224, 225, 226};
-constexpr int kStableEntries[] = {64, 65, 66, 67, 68, 69, 70, 71, 128};
+const std::vector<int> kAllEntries = EntriesOf(Family::Insertion);
+const std::vector<int> kStableEntries = EntriesOf(Family::Insertion, Stability::Stable);
 constexpr int kShellsorts[] = {221, 222, 223, 224, 225, 226};
 
 void RunEntry(int index) { RunEntryFrom(InsertionSortEntries(), index); }

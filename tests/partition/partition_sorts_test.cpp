@@ -19,9 +19,7 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {169, 177, 242, 243, 244, 246, 250, 256};
-// "stabil": stable whatever the comparison; 169 is "bedingt stabil".
-constexpr int kStable[] = {242, 243, 244, 246};
+const std::vector<int> kAllEntries = EntriesOf(Family::Partition);
 
 void RunEntry(int index) { RunEntryFrom(PartitionSortEntries(), index); }
 
@@ -61,7 +59,7 @@ TEST_F(PartitionSortsTest, EveryEntrySortsAndKeepsWholeElements) {
         RunEntry(entry);
         EXPECT_TRUE(KeysSorted());
         EXPECT_TRUE(IsPermutationOf(start));
-        const bool promised = std::count(std::begin(kStable), std::end(kStable), entry) > 0 || entry == 169;
+        const bool promised = PromisesStability(entry);
         if (promised) {
           EXPECT_TRUE(EqualKeysInStartOrder());
         }

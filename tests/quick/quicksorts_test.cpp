@@ -23,9 +23,6 @@ namespace ord::testing {
 namespace {
 
 constexpr int kAllEntries[] = {181, 182, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193};
-constexpr int kStableEntries[] = {185, 186, 187, 188, 189, 190};
-// Entries whose item text offers "option. tauschen" (flag V).
-constexpr int kOptionalSwapEntries[] = {181, 188, 191, 193};
 
 const std::vector<StartSet>& SortCases() {
   static const std::vector<StartSet> cases = {
@@ -64,9 +61,9 @@ class QuicksortsTest : public EngineTest {
 
 TEST_F(QuicksortsTest, EveryEntrySortsKeepsWholeElementsAndTheStableOnesKeepStartOrder) {
   for (int entry : kAllEntries) {
-    const bool stable = std::count(std::begin(kStableEntries), std::end(kStableEntries), entry) > 0;
-    const bool swapOption =
-        std::count(std::begin(kOptionalSwapEntries), std::end(kOptionalSwapEntries), entry) > 0;
+    const bool stable = StabilityOf(entry) == Stability::Stable;
+    // The item offers "option. tauschen" (flag V).
+    const bool swapOption = HasFlag(Word(entry), kFlagColouring);
     for (bool optionalSwapping : {false, true}) {
       if (optionalSwapping && !swapOption) continue;
       for (const StartSet& set : SortCases()) {

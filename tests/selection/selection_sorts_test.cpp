@@ -20,7 +20,7 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {47, 166, 167, 175, 176, 208, 209, 210, 229, 230, 231, 232, 233};
+const std::vector<int> kAllEntries = EntriesOf(Family::Selection);
 constexpr int kSimplifiedPlasel = 176;
 constexpr int kCycleSort = 47;
 constexpr int kRotatingPancake = 167;

@@ -18,7 +18,7 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {62, 237, 238, 239, 240};
+const std::vector<int> kAllEntries = EntriesOf(Family::Smooth);
 
 // The entries whose catalogue flags enable "stabil vergleichen".
 bool OffersStableCompare(int entry) { return entry == 62 || entry == 238; }

@@ -17,7 +17,7 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {0, 1, 2, 3, 174, 206, 234, 241, 253};
+const std::vector<int> kAllEntries = EntriesOf(Family::Tree);
 constexpr int kTournamentEntry = 253;  // the one tree sort that is not stable
 constexpr int kSkipSortEntry = 234;
 
