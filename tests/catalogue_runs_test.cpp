@@ -30,6 +30,7 @@ int RandomSetSize(SpeedClass speed) {
   }
   return 300;
 }
+
 constexpr int kAbortSamples = 3;
 
 // The entries that need 2^k columns (flag 2) get every start set cut to the largest
@@ -163,6 +164,80 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
   }
   EXPECT_GT(built, 0);
 }
+
+// Every sort of a family, called as its table does, on the family's start sets, with
+// "option. tauschen" off and on and "stabil vergleichen" off and on: sorts, keeps its
+// whole elements, keeps its promise of stability and counts no loops (only the joke
+// sorts 27..35 and the shuffles do).
+class FamilyPropertiesTest : public EngineTest, public ::testing::WithParamInterface<Family> {
+ protected:
+  // Far more calls than any of these sorts needs for n elements.
+  static long RunawayLimit(std::size_t n) {
+    constexpr long kCallsPerPair = 20;
+    constexpr long kSlack = 1000;
+    return kCallsPerPair * long(n) * long(n) + kSlack;
+  }
+};
+
+bool HasEqualKeys(std::vector<int> keys) {
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
+// Entry 176 declines a set with equal keys, and only such a set.
+bool MayRefuse(int entry, const std::vector<int>& keys) { return entry == 176 && HasEqualKeys(keys); }
+
+// "stabil vergleichen" is on only for the entries that offer it, except in these
+// families, whose sorts all end with the box on (the others need not: entry 177 with
+// the box forced on does not end).
+bool StableCompareOnEveryEntry(Family family) { return family == Family::Heap || family == Family::Selection; }
+
+TEST_P(FamilyPropertiesTest, EveryEntrySortsKeepsWholeElementsAndItsPromiseOfStability) {
+  const std::vector<StartSet> sets = FamilyStartSets(GetParam());
+  for (const int entry : EntriesOf(GetParam())) {
+    const Stability promise = CatalogueAt(Word(entry)).Stability;
+    const bool offered = HasFlag(Word(entry), kFlagStableCompare);
+    for (bool optionalSwapping : {false, true}) {
+      for (bool stable : {false, true}) {
+        if (stable && !offered && !StableCompareOnEveryEntry(GetParam())) continue;
+        for (const StartSet& set : sets) {
+          SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
+                       (optionalSwapping ? ", option. tauschen" : "") +
+                       (stable ? ", stabil vergleichen" : ""));
+          StartRun(set.Keys);
+          RunRefused = false;
+          Ctl.ComboBox3.SetItemIndex(kNaturalNumbersOnce);
+          UseStableCompare(stable, stable || offered);
+          Ctl.CheckBox17.SetEnabled(true);
+          Ctl.CheckBox17.SetChecked(optionalSwapping);
+          const std::vector<TSortElement> start = CurrentSet();
+          recorder.Start({.CallLimit = RunawayLimit(set.Keys.size()), .KeepCalls = false});
+          RunnerFor(entry)();
+          recorder.Stop();
+          ASSERT_FALSE(recorder.RanAway()) << "the run did not end";
+          EXPECT_TRUE(IsPermutationOf(start));
+          EXPECT_EQ(LoopCount, 0u);
+          if (RunRefused) {
+            EXPECT_TRUE(MayRefuse(entry, set.Keys));
+            continue;
+          }
+          EXPECT_TRUE(KeysSorted());
+          if (promise == Stability::Stable || (promise == Stability::ConditionallyStable && stable)) {
+            EXPECT_TRUE(EqualKeysInStartOrder());
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyPropertiesTest,
+                         ::testing::Values(Family::Exchange, Family::Insertion, Family::Selection,
+                                           Family::Heap, Family::Smooth, Family::Tree,
+                                           Family::Partition),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                           return std::string(FamilyFolder(info.param));
+                         });
 
 TEST_F(CatalogueRunsTest, EveryIndexButTheSeparatorHasAtMostOneRunner) {
   EXPECT_EQ(RunnerCount(kSeparatorIndex), 0);

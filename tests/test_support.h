@@ -127,6 +127,14 @@ std::vector<int> Ascending(int n);
 std::vector<int> Descending(int n);
 // n keys drawn evenly from 1..maxKey; the same seed gives the same keys.
 std::vector<int> RandomKeys(int n, int maxKey, unsigned seed);
+// Keys 1..n in an order drawn from the seed.
+std::vector<int> RandomPermutation(int n, unsigned seed);
+// The small shapes every sort is run on: two and three elements in each order, two
+// equal, and eight with duplicates.
+const std::vector<StartSet>& StandardStartSets();
+// The standard sets and the sizes a family's sorts are run on by the catalogue-wide
+// test (ordered, all equal, random; a few shapes of the family's own).
+std::vector<StartSet> FamilyStartSets(Family family);
 
 // Plain comparisons, or the stable ones of "stabil vergleichen": the box checked and
 // the run's StableCompare set. `offered` enables the box, as the catalogue does for an

@@ -19,23 +19,6 @@ namespace {
 const std::vector<int> kAllEntries = EntriesOf(Family::Exchange);
 
 void RunEntry(int index) { RunEntryFrom(ExchangeSortEntries(), index); }
-
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(17)},
-      {"reversed", Descending(17)},
-      {"all equal", {5, 5, 5, 5, 5, 5}},
-      {"random 200", RandomKeys(200, 60, 1)},
-      {"random 201", RandomKeys(201, 500, 2)},
-  };
-  return cases;
-}
-
 class ExchangeSortsTest : public EngineTest {
  protected:
   // Aborts the entry at every step-th call. The step under way finishes (a shift and a
@@ -51,23 +34,6 @@ class ExchangeSortsTest : public EngineTest {
                      });
   }
 };
-
-TEST_F(ExchangeSortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  for (bool optionalSwapping : {false, true}) {
-    for (int entry : kAllEntries) {
-      for (const StartSet& set : SortCases()) {
-        SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
-                     (optionalSwapping ? ", option. tauschen" : ""));
-        StartRun(set.Keys);
-        Ctl.CheckBox17.SetChecked(optionalSwapping);
-        const std::vector<TSortElement> start = CurrentSet();
-        RunEntry(entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(IsPermutationOf(start));
-      }
-    }
-  }
-}
 
 TEST_F(ExchangeSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
   struct Row {

@@ -35,23 +35,6 @@ std::vector<int> Identity(int n) {
   return k;
 }
 
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"two equal", {1, 1}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(17)},
-      {"reversed", Descending(16)},
-      {"all equal", {5, 5, 5, 5, 5, 5}},
-      {"random 200", RandomKeys(200, 60, 1)},
-      {"random 201", RandomKeys(201, 500, 2)},
-  };
-  return cases;
-}
-
 // Keys of 0..last form a max-heap whose node c has the children 2c and 2c+1 and whose
 // root has the one child 1.
 bool IsMaxHeapAbove(int last) {
@@ -92,28 +75,6 @@ class HeapSortsTest : public EngineTest {
   }
 };
 
-TEST_F(HeapSortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  for (bool optionalSwapping : {false, true}) {
-    for (bool stable : {false, true}) {
-      for (int entry : kAllEntries) {
-        for (const StartSet& set : SortCases()) {
-          SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
-                       (optionalSwapping ? ", option. tauschen" : "") +
-                       (stable ? ", stabil vergleichen" : ""));
-          StartRun(set.Keys);
-          UseStableCompare(stable);
-          Ctl.CheckBox17.SetChecked(optionalSwapping);
-          const std::vector<TSortElement> start = CurrentSet();
-          RunEntry(entry);
-          EXPECT_TRUE(KeysSorted());
-          EXPECT_TRUE(IsPermutationOf(start));
-          EXPECT_EQ(LoopCount, 0u);
-        }
-      }
-    }
-  }
-}
-
 TEST_F(HeapSortsTest, ParameterisedEntriesSortWithEveryArityAndFactor) {
   struct Row {
     const char* Name;
@@ -133,7 +94,7 @@ TEST_F(HeapSortsTest, ParameterisedEntriesSortWithEveryArityAndFactor) {
   };
   for (const Row& row : rows) {
     for (bool stable : {false, true}) {
-      for (const StartSet& set : SortCases()) {
+      for (const StartSet& set : FamilyStartSets(Family::Heap)) {
         SCOPED_TRACE(std::string(row.Name) + ", " + set.Name + (stable ? ", stabil vergleichen" : ""));
         StartRun(set.Keys);
         UseStableCompare(stable);

@@ -36,25 +36,6 @@ void RecordPassGaps(TraceOp op, int a, int) {
   gLastRead = a;
 }
 
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"two equal", {1, 1}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"four reversed", {4, 3, 2, 1}},
-      {"five reversed", {5, 4, 3, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(17)},
-      {"reversed", Descending(18)},
-      {"all equal", {5, 5, 5, 5, 5, 5}},
-      {"random 200", RandomKeys(200, 60, 1)},
-      {"random 203", RandomKeys(203, 500, 2)},
-  };
-  return cases;
-}
-
 std::string EntryName(int entry) { return "entry " + std::to_string(entry); }
 
 class InsertionSortsTest : public EngineTest {
@@ -79,24 +60,6 @@ class InsertionSortsTest : public EngineTest {
                      });
   }
 };
-
-TEST_F(InsertionSortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  for (bool optionalSwapping : {false, true}) {
-    for (int entry : kAllEntries) {
-      for (const StartSet& set : SortCases()) {
-        SCOPED_TRACE(EntryName(entry) + ", " + set.Name +
-                     (optionalSwapping ? ", option. tauschen" : ""));
-        Start(entry, set.Keys);
-        Ctl.CheckBox17.SetChecked(optionalSwapping);
-        const std::vector<TSortElement> start = CurrentSet();
-        RunEntry(entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(IsPermutationOf(start));
-        EXPECT_EQ(LoopCount, 0u);
-      }
-    }
-  }
-}
 
 // The entries with the most intricate steps, on every permutation of up to seven
 // elements and on random sets of every size up to 70.

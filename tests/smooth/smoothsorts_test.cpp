@@ -34,26 +34,6 @@ std::vector<TracedCall> ComparisonsAndSwaps(const CallRecorder& recorder) {
   return calls;
 }
 
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"two equal", {1, 1}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"2, 2, 1", {2, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(33)},
-      {"reversed", Descending(33)},
-      {"all equal", {5, 5, 5, 5, 5, 5, 5}},
-      {"random 200", RandomKeys(200, 60, 1)},
-      {"random 255", RandomKeys(255, 500, 2)},
-      {"random 256", RandomKeys(256, 9, 3)},
-      {"random 300", RandomKeys(300, 300, 4)},
-  };
-  return cases;
-}
-
 class SmoothsortsTest : public EngineTest {
  protected:
   // A fresh run of the entry on these keys: counters zero, no abort, and
@@ -74,28 +54,6 @@ class SmoothsortsTest : public EngineTest {
                      });
   }
 };
-
-TEST_F(SmoothsortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  for (bool optionalSwapping : {false, true}) {
-    for (int entry : kAllEntries) {
-      for (bool stable : {false, true}) {
-        if (stable && !OffersStableCompare(entry)) continue;
-        for (const StartSet& set : SortCases()) {
-          SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
-                       (stable ? ", stabil vergleichen" : "") +
-                       (optionalSwapping ? ", option. tauschen" : ""));
-          Start(entry, set.Keys, stable);
-          Ctl.CheckBox17.SetChecked(optionalSwapping);
-          const std::vector<TSortElement> start = CurrentSet();
-          RunEntry(entry);
-          EXPECT_TRUE(KeysSorted());
-          EXPECT_TRUE(IsPermutationOf(start));
-          EXPECT_EQ(LoopCount, 0u);
-        }
-      }
-    }
-  }
-}
 
 TEST_F(SmoothsortsTest, StableHeapsortKeepsEqualKeysInStartOrder) {
   // 2, 2, 1 once ended (1, 2), (2, 1), (2, 0): the build sank the root past its

@@ -22,26 +22,6 @@ constexpr int kTournamentEntry = 253;  // the one tree sort that is not stable
 constexpr int kSkipSortEntry = 234;
 
 void RunEntry(int index) { RunEntryFrom(TreeSortEntries(), index); }
-
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"two equal", {1, 1}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"keys 0 among them", {2, 0, 1, 0, 2}},
-      {"keys from 32768 up", {32768, 1, 65535, 32768, 40000, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(40)},
-      {"reversed", Descending(41)},
-      {"all equal", {5, 5, 5, 5, 5, 5, 5}},
-      {"random 300", RandomKeys(300, 40, 1)},
-      {"random 333 wide", RandomKeys(333, 60000, 2)},
-  };
-  return cases;
-}
-
 class TreeSortsTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -49,22 +29,6 @@ class TreeSortsTest : public EngineTest {
     ResetSkipListLevelSource();
   }
 };
-
-TEST_F(TreeSortsTest, EveryEntrySortsAndKeepsWholeElementsStableWhereItPromises) {
-  for (int entry : kAllEntries) {
-    for (const StartSet& set : SortCases()) {
-      SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name);
-      StartRun(set.Keys);
-      const std::vector<TSortElement> start = CurrentSet();
-      RunEntry(entry);
-      EXPECT_TRUE(KeysSorted());
-      EXPECT_TRUE(IsPermutationOf(start));
-      if (entry != kTournamentEntry) {
-        EXPECT_TRUE(EqualKeysInStartOrder());
-      }
-    }
-  }
-}
 
 // The tournament has 2n entries: beyond 32768 elements a 16-bit leaf index would wrap.
 TEST_F(TreeSortsTest, EveryEntrySortsASetOfMoreThan32768Elements) {
