@@ -17,6 +17,7 @@
 #include "engine/trace.h"
 #include "engine/types.h"
 #include "sorts/entry_table.h"
+#include "tests/figures_table.h"
 
 namespace ord::testing {
 
@@ -101,6 +102,11 @@ class EngineTest : public ::testing::Test {
   void AbortAtEveryCall(const std::function<void()>& prepare, const std::function<void()>& run,
                         AbortSweep sweep = {},
                         const std::function<void(const CallRecorder&)>& check = {});
+
+  // Each row on a fresh run of its keys (StartRun, or `prepare` when given) through
+  // `run`, recorded: the set comes out sorted and every figure the row gives is met.
+  void ExpectFigures(const std::vector<FigureRow>& rows, const std::function<void(int entry)>& run,
+                     const std::function<void(const FigureRow&)>& prepare = {});
 
   HeadlessHost host;
   CallRecorder recorder;

@@ -211,31 +211,18 @@ TEST_F(DistributionSortsTest, RecursiveLsdSortGoesOnWhenABitIsClearInEveryKey) {
 }
 
 TEST_F(DistributionSortsTest, FiguresOfTheAlgorithms) {
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps;
-  };
-  const Row rows[] = {
+  const std::vector<FigureRow> rows = {
       // two comparisons for the first position, one for the second
-      {"207 on two", 207, {2, 1}, 3, 0},
-      {"207 on five: n (n + 1) / 2", 207, {3, 1, 4, 1, 5}, 15, 0},
+      {"207 on two", 207, {2, 1}, {.Comparisons = 3, .Swaps = 0}},
+      {"207 on five: n (n + 1) / 2", 207, {3, 1, 4, 1, 5}, {.Comparisons = 15, .Swaps = 0}},
       // equal keys: no pair ever found, and the closing exchanges have i = j
-      {"196 all equal splits nothing", 196, {5, 5, 5, 5, 5}, 0, 0},
-      {"202 all equal splits nothing", 202, {5, 5, 5, 5, 5}, 0, 0},
+      {"196 all equal splits nothing", 196, {5, 5, 5, 5, 5}, {.Comparisons = 0, .Swaps = 0}},
+      {"202 all equal splits nothing", 202, {5, 5, 5, 5, 5}, {.Comparisons = 0, .Swaps = 0}},
       // every key has the top bit: the range is split again by the next bit (two
       // exchanges), then each half by bit 0
-      {"202 top bit everywhere", 202, {6, 7, 4, 5}, 0, 4},
+      {"202 top bit everywhere", 202, {6, 7, 4, 5}, {.Comparisons = 0, .Swaps = 4}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    StartRun(row.Keys);
-    RunEntry(row.Entry);
-    EXPECT_TRUE(KeysSorted());
-    EXPECT_EQ(CompareCount, row.Comparisons);
-    EXPECT_EQ(SwapCount, row.Swaps);
-  }
+  ExpectFigures(rows, RunEntry);
 }
 
 TEST_F(DistributionSortsTest, ExchangesOfTheInPlaceRadixSortsSurviveOptionalSwapping) {

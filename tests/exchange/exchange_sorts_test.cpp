@@ -62,50 +62,28 @@ TEST_F(ExchangeSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
 }
 
 TEST_F(ExchangeSortsTest, FiguresOfTheAlgorithms) {
-  constexpr long kAny = -1;
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps, Reads, Writes;
+  const std::vector<FigureRow> rows = {
+      {"36 sorted: one pass, a read per step", 36, Ascending(10), {.Comparisons = 9, .Swaps = 0, .Reads = 10, .Writes = 0}},
+      {"38 sorted: one pass, a read per step", 38, Ascending(10), {.Comparisons = 9, .Swaps = 0, .Reads = 10, .Writes = 0}},
+      {"36 two sorted", 36, {1, 2}, {.Comparisons = 1, .Swaps = 0, .Reads = 2, .Writes = 0}},
+      {"38 two sorted", 38, {1, 2}, {.Comparisons = 1, .Swaps = 0, .Reads = 2, .Writes = 0}},
+      {"37 reversed: n passes", 37, Descending(9), {.Comparisons = 9 * 8, .Reads = 0, .Writes = 0}},
+      {"39 reversed: n passes", 39, Descending(9), {.Comparisons = 9 * 8, .Reads = 0, .Writes = 0}},
+      {"248 reversed: one exchange per inversion", 248, Descending(12), {.Swaps = 12 * 11 / 2, .Reads = 0, .Writes = 0}},
+      {"37 two reversed compares again", 37, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"39 two reversed compares again", 39, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"248 two reversed compares again", 248, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"40 two sorted", 40, {1, 2}, {.Comparisons = 1, .Swaps = 0, .Reads = 0, .Writes = 0}},
+      {"41 two: exchange step and sortedness test", 41, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"42 two: exchange step and sortedness test", 42, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"45 two sorted: one pass", 45, {1, 2}, {.Comparisons = 1, .Swaps = 0, .Reads = 0, .Writes = 0}},
+      {"45 two reversed: a second pass", 45, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"164 two: one sweep", 164, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"212 two: forward and backward pass", 212, {1, 2}, {.Comparisons = 2, .Swaps = 0, .Reads = 0, .Writes = 0}},
+      {"164 reversed: ceil(n/2) sweeps", 164, Descending(7), {.Comparisons = 4 * 6, .Swaps = 7 * 6 / 2, .Reads = 0, .Writes = 0}},
+      {"212 reversed: HI/2 + 1 sweeps", 212, Descending(6), {.Comparisons = 2 * (5 + 4 + 3), .Swaps = 15, .Reads = 0, .Writes = 0}},
   };
-  const Row rows[] = {
-      {"36 sorted: one pass, a read per step", 36, Ascending(10), 9, 0, 10, 0},
-      {"38 sorted: one pass, a read per step", 38, Ascending(10), 9, 0, 10, 0},
-      {"36 two sorted", 36, {1, 2}, 1, 0, 2, 0},
-      {"38 two sorted", 38, {1, 2}, 1, 0, 2, 0},
-      {"37 reversed: n passes", 37, Descending(9), 9 * 8, kAny, 0, 0},
-      {"39 reversed: n passes", 39, Descending(9), 9 * 8, kAny, 0, 0},
-      {"248 reversed: one exchange per inversion", 248, Descending(12), kAny, 12 * 11 / 2, 0, 0},
-      {"37 two reversed compares again", 37, {2, 1}, 2, 1, 0, 0},
-      {"39 two reversed compares again", 39, {2, 1}, 2, 1, 0, 0},
-      {"248 two reversed compares again", 248, {2, 1}, 2, 1, 0, 0},
-      {"40 two sorted", 40, {1, 2}, 1, 0, 0, 0},
-      {"41 two: exchange step and sortedness test", 41, {2, 1}, 2, 1, 0, 0},
-      {"42 two: exchange step and sortedness test", 42, {2, 1}, 2, 1, 0, 0},
-      {"45 two sorted: one pass", 45, {1, 2}, 1, 0, 0, 0},
-      {"45 two reversed: a second pass", 45, {2, 1}, 2, 1, 0, 0},
-      {"164 two: one sweep", 164, {2, 1}, 1, 1, 0, 0},
-      {"212 two: forward and backward pass", 212, {1, 2}, 2, 0, 0, 0},
-      {"164 reversed: ceil(n/2) sweeps", 164, Descending(7), 4 * 6, 7 * 6 / 2, 0, 0},
-      {"212 reversed: HI/2 + 1 sweeps", 212, Descending(6), 2 * (5 + 4 + 3), 15, 0, 0},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    StartRun(row.Keys);
-    recorder.Start();
-    RunEntry(row.Entry);
-    recorder.Stop();
-    EXPECT_TRUE(KeysSorted());
-    if (row.Comparisons != kAny) {
-      EXPECT_EQ(CompareCount, row.Comparisons);
-    }
-    if (row.Swaps != kAny) {
-      EXPECT_EQ(SwapCount, row.Swaps);
-    }
-    EXPECT_EQ(recorder.CountOf(TraceOp::Read), row.Reads);
-    EXPECT_EQ(recorder.CountOf(TraceOp::Write), row.Writes);
-  }
+  ExpectFigures(rows, RunEntry);
 }
 
 TEST_F(ExchangeSortsTest, CircleSortOnThreeComparesOuterPairMiddleThenLeftHalf) {

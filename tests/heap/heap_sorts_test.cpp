@@ -133,45 +133,19 @@ TEST_F(HeapSortsTest, ConditionallyStableEntriesAreStableWithStableComparison) {
 }
 
 TEST_F(HeapSortsTest, FiguresOfTheAlgorithms) {
-  constexpr long kAny = -1;
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps, Reads, Writes;
-  };
   const std::vector<int> random = RandomKeys(100, 30, 5);
-  const Row rows[] = {
+  const std::vector<FigureRow> rows = {
       // keep = 1: n - 1 extractions, each one exchange; element 0 is left the smallest
-      {"52 random 100: n - 1 exchanges", 52, random, kAny, 99, kAny, kAny},
-      {"52 reversed 16: n - 1 exchanges", 52, Descending(16), kAny, 15, kAny, kAny},
+      {"52 random 100: n - 1 exchanges", 52, random, {.Swaps = 99}},
+      {"52 reversed 16: n - 1 exchanges", 52, Descending(16), {.Swaps = 15}},
       // the root's sift takes the maximum to position 1, the climb brings it back
-      {"54 maximum first on two", 54, {2, 1}, 3, 3, 1, 1},
+      {"54 maximum first on two", 54, {2, 1}, {.Comparisons = 3, .Swaps = 3, .Reads = 1, .Writes = 1}},
       // two comparisons per node visited: the root, then the leaf at which it ends
-      {"57 two sorted: root and leaf", 57, {1, 2}, 4, 2, 0, 0},
-      {"57 two reversed: the root only", 57, {2, 1}, 2, 1, 0, 0},
-      {"57 four sorted", 57, {1, 2, 3, 4}, 16, 8, 0, 0},
+      {"57 two sorted: root and leaf", 57, {1, 2}, {.Comparisons = 4, .Swaps = 2, .Reads = 0, .Writes = 0}},
+      {"57 two reversed: the root only", 57, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"57 four sorted", 57, {1, 2, 3, 4}, {.Comparisons = 16, .Swaps = 8, .Reads = 0, .Writes = 0}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    StartRun(row.Keys);
-    recorder.Start();
-    RunEntry(row.Entry);
-    recorder.Stop();
-    EXPECT_TRUE(KeysSorted());
-    if (row.Comparisons != kAny) {
-      EXPECT_EQ(CompareCount, row.Comparisons);
-    }
-    if (row.Swaps != kAny) {
-      EXPECT_EQ(SwapCount, row.Swaps);
-    }
-    if (row.Reads != kAny) {
-      EXPECT_EQ(recorder.CountOf(TraceOp::Read), row.Reads);
-    }
-    if (row.Writes != kAny) {
-      EXPECT_EQ(recorder.CountOf(TraceOp::Write), row.Writes);
-    }
-  }
+  ExpectFigures(rows, RunEntry);
 }
 
 TEST_F(HeapSortsTest, ExchangeToLeafTakesTheMaximumDownAndBackUp) {

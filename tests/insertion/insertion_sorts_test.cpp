@@ -129,46 +129,21 @@ constexpr long kSearchesOnTenSorted = 1 + 2 + 2 + 3 + 3 + 3 + 3 + 4 + 4;
 constexpr long kInverseSearchesOnTenSorted = 1 + 1 + 2 + 2 + 2 + 2 + 3 + 3 + 3;
 
 TEST_F(InsertionSortsTest, FiguresOfTheAlgorithms) {
-  constexpr long kAny = -1;
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps, Moves;
+  const std::vector<FigureRow> rows = {
+      {"64 sorted: searches only, nothing moves", 64, Ascending(10), {.Comparisons = kSearchesOnTenSorted, .Swaps = 0, .Moves = 0}},
+      {"65 sorted: searches only, nothing exchanged", 65, Ascending(10), {.Comparisons = kSearchesOnTenSorted, .Swaps = 0, .Moves = 0}},
+      {"68 sorted: searches only, nothing moves", 68, Ascending(10), {.Comparisons = kInverseSearchesOnTenSorted, .Swaps = 0, .Moves = 0}},
+      {"65 reversed: one exchange per inversion", 65, Descending(9), {.Swaps = 9 * 8 / 2, .Moves = 0}},
+      {"128 reversed: n(n-1)/2 comparisons", 128, Descending(9), {.Comparisons = 9 * 8 / 2, .Swaps = 0}},
+      {"66 two reversed: the single exchange step", 66, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Moves = 0}},
+      {"67 two reversed: the single exchange step", 67, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Moves = 0}},
+      {"66 4, 3, 2, 1 sorts (walks from an even start reach the front)", 66, {4, 3, 2, 1}, {.Moves = 0}},
+      {"73 n = 4: the second pair's smaller element is inserted", 73, {1, 4, 2, 3}, {}},
+      {"73 n = 12: the group bounded by 11 inserts the sixth", 73, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 20}, {}},
+      {"74 n = 5", 74, {5, 4, 3, 2, 1}, {}},
   };
-  const Row rows[] = {
-      {"64 sorted: searches only, nothing moves", 64, Ascending(10), kSearchesOnTenSorted, 0, 0},
-      {"65 sorted: searches only, nothing exchanged", 65, Ascending(10), kSearchesOnTenSorted, 0,
-       0},
-      {"68 sorted: searches only, nothing moves", 68, Ascending(10), kInverseSearchesOnTenSorted, 0,
-       0},
-      {"65 reversed: one exchange per inversion", 65, Descending(9), kAny, 9 * 8 / 2, 0},
-      {"128 reversed: n(n-1)/2 comparisons", 128, Descending(9), 9 * 8 / 2, 0, kAny},
-      {"66 two reversed: the single exchange step", 66, {2, 1}, 1, 1, 0},
-      {"67 two reversed: the single exchange step", 67, {2, 1}, 1, 1, 0},
-      {"66 4, 3, 2, 1 sorts (walks from an even start reach the front)", 66, {4, 3, 2, 1}, kAny,
-       kAny, 0},
-      {"73 n = 4: the second pair's smaller element is inserted", 73, {1, 4, 2, 3}, kAny, kAny,
-       kAny},
-      {"73 n = 12: the group bounded by 11 inserts the sixth", 73,
-       {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 20}, kAny, kAny, kAny},
-      {"74 n = 5", 74, {5, 4, 3, 2, 1}, kAny, kAny, kAny},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    Start(row.Entry, row.Keys);
-    RunEntry(row.Entry);
-    EXPECT_TRUE(KeysSorted());
-    if (row.Comparisons != kAny) {
-      EXPECT_EQ(CompareCount, row.Comparisons);
-    }
-    if (row.Swaps != kAny) {
-      EXPECT_EQ(SwapCount, row.Swaps);
-    }
-    if (row.Moves != kAny) {
-      EXPECT_EQ(MoveCount, row.Moves);
-    }
-  }
+  ExpectFigures(rows, RunEntry,
+                [this](const FigureRow& row) { Start(row.Entry, row.Keys); });
 }
 
 TEST_F(InsertionSortsTest, BinaryInsertionSortOnAPartWithASortedPrefix) {

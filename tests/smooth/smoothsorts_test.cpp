@@ -87,48 +87,29 @@ TEST_F(SmoothsortsTest, StableHeapsortKeepsEqualKeysInStartOrder) {
 }
 
 TEST_F(SmoothsortsTest, FiguresOfTheAlgorithms) {
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps, Reads, Moves, Writes;
-  };
-  const Row rows[] = {
+  const std::vector<FigureRow> rows = {
       // one build step (a trinkle and a sift on element 0), the closing trinkle and
       // sift on element 1, no extraction step
-      {"237 two reversed", 237, {2, 1}, 1, 0, 4, 1, 1},
-      {"237 two sorted", 237, {1, 2}, 1, 0, 4, 0, 0},
+      {"237 two reversed", 237, {2, 1}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 1, .Reads = 4, .Writes = 1}},
+      {"237 two sorted", 237, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 4, .Writes = 0}},
       // the second element is a final tree placed against the first
-      {"238 two reversed", 238, {2, 1}, 1, 1, 0, 0, 0},
-      {"238 two sorted", 238, {1, 2}, 1, 0, 0, 0, 0},
+      {"238 two reversed", 238, {2, 1}, {.Comparisons = 1, .Swaps = 1, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"238 two sorted", 238, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
       // equal keys: the root is exchanged with an equal child, and a left root that is
       // not above it is carried right
-      {"238 three equal", 238, {5, 5, 5}, 3, 2, 0, 0, 0},
+      {"238 three equal", 238, {5, 5, 5}, {.Comparisons = 3, .Swaps = 2, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
       // one add step orders the two, exchanging when element 0 is greater
-      {"239 two reversed", 239, {2, 1}, 1, 1, 0, 0, 0},
-      {"239 two sorted", 239, {1, 2}, 1, 0, 0, 0, 0},
-      {"239 equal keys are never exchanged", 239, {5, 5, 5, 5, 5, 5, 5, 5, 5}, -1, 0, 0, 0, 0},
+      {"239 two reversed", 239, {2, 1}, {.Comparisons = 1, .Swaps = 1, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"239 two sorted", 239, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"239 equal keys are never exchanged", 239, {5, 5, 5, 5, 5, 5, 5, 5, 5}, {.Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
       // the build orders the two in one comparison step, the extraction compares no more
-      {"62 two reversed", 62, {2, 1}, 1, 1, 0, 0, 0},
-      {"62 two sorted", 62, {1, 2}, 1, 0, 0, 0, 0},
-      {"240 two reversed", 240, {2, 1}, 1, 1, 0, 0, 0},
-      {"240 two sorted", 240, {1, 2}, 1, 0, 0, 0, 0},
+      {"62 two reversed", 62, {2, 1}, {.Comparisons = 1, .Swaps = 1, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"62 two sorted", 62, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"240 two reversed", 240, {2, 1}, {.Comparisons = 1, .Swaps = 1, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"240 two sorted", 240, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    Start(row.Entry, row.Keys);
-    recorder.Start();
-    RunEntry(row.Entry);
-    recorder.Stop();
-    EXPECT_TRUE(KeysSorted());
-    if (row.Comparisons >= 0) {
-      EXPECT_EQ(CompareCount, row.Comparisons);
-    }
-    EXPECT_EQ(SwapCount, row.Swaps);
-    EXPECT_EQ(recorder.CountOf(TraceOp::Read), row.Reads);
-    EXPECT_EQ(recorder.CountOf(TraceOp::Move), row.Moves);
-    EXPECT_EQ(recorder.CountOf(TraceOp::Write), row.Writes);
-  }
+  ExpectFigures(rows, RunEntry,
+                [this](const FigureRow& row) { Start(row.Entry, row.Keys); });
 }
 
 TEST_F(SmoothsortsTest, AbortAtAnyCallLeavesAPermutation) {

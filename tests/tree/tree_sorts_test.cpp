@@ -64,31 +64,17 @@ TEST_F(TreeSortsTest, InPlaceEntriesMoveByOneExchangeAtMostPerPosition) {
 }
 
 TEST_F(TreeSortsTest, FiguresOfTheAlgorithms) {
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Moves, Swaps;
-  };
-  const Row rows[] = {
+  const std::vector<FigureRow> rows = {
       // one node under the root: one comparison; the read-out exchanges once
-      {"0 on two", 0, {2, 1}, 1, 0, 1},
-      {"1 on two: n reads and n writes", 1, {2, 1}, 1, 4, 0},
+      {"0 on two", 0, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Moves = 0}},
+      {"1 on two: n reads and n writes", 1, {2, 1}, {.Comparisons = 1, .Swaps = 0, .Moves = 4}},
       // one list of two elements: one comparison; the copies of 3 are not counted
-      {"2 on two", 2, {2, 1}, 1, 0, 1},
-      {"3 on two", 3, {2, 1}, 1, 2, 0},
+      {"2 on two", 2, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Moves = 0}},
+      {"3 on two", 3, {2, 1}, {.Comparisons = 1, .Swaps = 0, .Moves = 2}},
       // AVL rotations: ascending keys go right and get rebalanced, 3 + 2 comparisons
-      {"1 on four sorted", 1, {1, 2, 3, 4}, 5, 8, 0},
+      {"1 on four sorted", 1, {1, 2, 3, 4}, {.Comparisons = 5, .Swaps = 0, .Moves = 8}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    StartRun(row.Keys);
-    RunEntry(row.Entry);
-    EXPECT_TRUE(KeysSorted());
-    EXPECT_EQ(CompareCount, row.Comparisons);
-    EXPECT_EQ(MoveCount, row.Moves);
-    EXPECT_EQ(SwapCount, row.Swaps);
-  }
+  ExpectFigures(rows, RunEntry);
 }
 
 long gDraws = 0;
