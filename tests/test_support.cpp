@@ -210,25 +210,31 @@ const std::vector<StartSet>& StandardStartSets() {
 std::vector<StartSet> FamilyStartSets(Family family) {
   std::vector<StartSet> sets = StandardStartSets();
   const auto add = [&sets](std::vector<StartSet> more) { sets.insert(sets.end(), more.begin(), more.end()); };
-  const std::vector<int> sixEqual(6, 5), sevenEqual(7, 5);
+  const std::vector<int> sixEqual(6, 5), sevenEqual(7, 5), fiveEqual(5, 4);
   switch (family) {
     case Family::Exchange:
       add({{"sorted", Ascending(17)}, {"reversed", Descending(17)}, {"all equal", sixEqual},
-           {"random 200", RandomKeys(200, 60, 1)}, {"random 201", RandomKeys(201, 500, 2)}});
+           {"random 200", RandomKeys(200, 60, 1)}, {"random 201", RandomKeys(201, 500, 2)},
+           {"five equal", fiveEqual}, {"random 200 of 20 keys", RandomKeys(200, 20, 3)}});
       break;
     case Family::Heap:
       add({{"sorted", Ascending(17)}, {"reversed", Descending(16)}, {"all equal", sixEqual},
-           {"random 200", RandomKeys(200, 60, 1)}, {"random 201", RandomKeys(201, 500, 2)}});
+           {"random 200", RandomKeys(200, 60, 1)}, {"random 201", RandomKeys(201, 500, 2)},
+           {"seven equal", std::vector<int>(7, 4)}, {"random 200 of 20 keys", RandomKeys(200, 20, 3)},
+           {"random 257 of 5 keys", RandomKeys(257, 5, 4)}});
       break;
     case Family::Insertion:
       add({{"four reversed", {4, 3, 2, 1}}, {"five reversed", {5, 4, 3, 2, 1}},
            {"sorted", Ascending(17)}, {"reversed", Descending(18)}, {"all equal", sixEqual},
-           {"random 200", RandomKeys(200, 60, 1)}, {"random 203", RandomKeys(203, 500, 2)}});
+           {"random 200", RandomKeys(200, 60, 1)}, {"random 203", RandomKeys(203, 500, 2)},
+           {"five equal", fiveEqual}, {"random 200 of 20 keys", RandomKeys(200, 20, 3)}});
       break;
     case Family::Selection:
       add({{"two equal 4", {4, 4}}, {"sorted", Ascending(17)}, {"reversed", Descending(17)},
            {"all equal", sixEqual}, {"random permutation 150", RandomPermutation(150, 7)},
-           {"random 200", RandomKeys(200, 60, 1)}, {"random 201", RandomKeys(201, 500, 2)}});
+           {"random 200", RandomKeys(200, 60, 1)}, {"random 201", RandomKeys(201, 500, 2)},
+           {"2, 2, 1", {2, 2, 1}}, {"five equal", fiveEqual},
+           {"random 200 of 20 keys", RandomKeys(200, 20, 3)}, {"random 201 of 7 keys", RandomKeys(201, 7, 4)}});
       break;
     case Family::Smooth:
       add({{"2, 2, 1", {2, 2, 1}}, {"sorted", Ascending(33)}, {"reversed", Descending(33)},
@@ -271,13 +277,6 @@ void RunEntryFrom(std::span<const EntryRunner> table, int index) {
     }
   }
   FAIL() << "no runner for entry " << index;
-}
-
-std::vector<int> EntriesOf(Family family, Stability stability) {
-  std::vector<int> entries;
-  for (const int entry : EntriesOf(family))
-    if (StabilityOf(entry) == stability) entries.push_back(entry);
-  return entries;
 }
 
 }  // namespace ord::testing

@@ -149,9 +149,6 @@ void UseStableCompare(bool on);
 void UseStableCompare(bool on, bool offered);
 
 // --- the catalogue's promises ---
-using ord::EntriesOf;
-// The family's entries that promise this stability, in catalogue order.
-std::vector<int> EntriesOf(Family family, Stability stability);
 inline Stability StabilityOf(int entry) { return CatalogueAt(Word(entry)).Stability; }
 // "stabil", or "bedingt stabil" with "stabil vergleichen" on.
 inline bool PromisesStability(int entry) {

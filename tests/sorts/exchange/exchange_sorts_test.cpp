@@ -35,32 +35,6 @@ class ExchangeSortsTest : public EngineTest {
   }
 };
 
-TEST_F(ExchangeSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
-  struct Row {
-    int Entry;
-    bool OffersStableCompare;  // flag S
-  };
-  const Row rows[] = {{36, false}, {37, true}, {38, false}, {39, true}, {40, true},
-                      {164, true}, {212, true}, {248, true}};
-  const StartSet sets[] = {{"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-                           {"all equal", {4, 4, 4, 4, 4}},
-                           {"random 200", RandomKeys(200, 20, 3)}};
-  for (const Row& row : rows) {
-    for (bool stable : {false, true}) {
-      if (stable && !row.OffersStableCompare) continue;
-      for (const StartSet& set : sets) {
-        SCOPED_TRACE("entry " + std::to_string(row.Entry) + ", " + set.Name +
-                     (stable ? ", stabil vergleichen" : ""));
-        StartRun(set.Keys);
-        UseStableCompare(stable);
-        RunEntry(row.Entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(EqualKeysInStartOrder());
-      }
-    }
-  }
-}
-
 TEST_F(ExchangeSortsTest, FiguresOfTheAlgorithms) {
   const std::vector<FigureRow> rows = {
       {"36 sorted: one pass, a read per step", 36, Ascending(10), {.Comparisons = 9, .Swaps = 0, .Reads = 10, .Writes = 0}},

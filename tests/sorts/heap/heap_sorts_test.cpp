@@ -23,8 +23,6 @@ namespace ord::testing {
 namespace {
 
 const std::vector<int> kAllEntries = EntriesOf(Family::Heap);
-// "bedingt stabil": stable when "stabil vergleichen" is on.
-const std::vector<int> kConditionallyStable = EntriesOf(Family::Heap, Stability::ConditionallyStable);
 
 void RunEntry(int index) { RunEntryFrom(HeapSortEntries(), index); }
 
@@ -106,27 +104,6 @@ TEST_F(HeapSortsTest, ParameterisedEntriesSortWithEveryArityAndFactor) {
         if (stable) {
           EXPECT_TRUE(EqualKeysInStartOrder());
         }
-      }
-    }
-  }
-}
-
-TEST_F(HeapSortsTest, ConditionallyStableEntriesAreStableWithStableComparison) {
-  const StartSet sets[] = {{"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-                           {"all equal", {4, 4, 4, 4, 4, 4, 4}},
-                           {"random 200", RandomKeys(200, 20, 3)},
-                           {"random 257", RandomKeys(257, 5, 4)}};
-  for (bool optionalSwapping : {false, true}) {
-    for (int entry : kConditionallyStable) {
-      for (const StartSet& set : sets) {
-        SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
-                     (optionalSwapping ? ", option. tauschen" : ""));
-        StartRun(set.Keys);
-        UseStableCompare(true);
-        Ctl.CheckBox17.SetChecked(optionalSwapping);
-        RunEntry(entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(EqualKeysInStartOrder());
       }
     }
   }

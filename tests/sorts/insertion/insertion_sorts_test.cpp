@@ -20,7 +20,6 @@ namespace ord::testing {
 namespace {
 
 const std::vector<int> kAllEntries = EntriesOf(Family::Insertion);
-const std::vector<int> kStableEntries = EntriesOf(Family::Insertion, Stability::Stable);
 constexpr int kShellsorts[] = {221, 222, 223, 224, 225, 226};
 
 void RunEntry(int index) { RunEntryFrom(InsertionSortEntries(), index); }
@@ -85,25 +84,6 @@ TEST_F(InsertionSortsTest, GnomeAndMergeInsertionSortsSortEverySmallSet) {
         RunEntry(entry);
         ASSERT_TRUE(KeysSorted());
         ASSERT_TRUE(IsPermutationOf(start));
-      }
-    }
-  }
-}
-
-TEST_F(InsertionSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
-  const StartSet sets[] = {{"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-                           {"all equal", {4, 4, 4, 4, 4}},
-                           {"random 200", RandomKeys(200, 20, 3)}};
-  for (int entry : kStableEntries) {
-    for (bool stable : {false, true}) {
-      if (stable && !HasFlag(Word(entry), kFlagStableCompare)) continue;
-      for (const StartSet& set : sets) {
-        SCOPED_TRACE(EntryName(entry) + ", " + set.Name + (stable ? ", stabil vergleichen" : ""));
-        Start(entry, set.Keys);
-        if (stable) UseStableCompare(true);
-        RunEntry(entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(EqualKeysInStartOrder());
       }
     }
   }

@@ -77,19 +77,16 @@ class SelectionSortsTest : public EngineTest {
   }
 };
 
+// With "stabil vergleichen" every conditionally stable entry is stable (the catalogue-wide
+// test checks that); "lokal" makes 208 and 209 stable with plain comparisons too (210's
+// second placement can pass equal keys over: 2, 2, 1, 1 ends unstable).
 TEST_F(SelectionSortsTest, ConditionallyStableEntriesKeepEqualKeysInStartOrder) {
   struct Row {
     int Entry;
     bool Stable;  // "stabil vergleichen"
     bool Lokal;
   };
-  const Row rows[] = {
-      {166, true, false}, {167, true, false}, {208, true, false}, {209, true, false},
-      {210, true, false}, {229, true, false}, {230, true, false}, {231, true, false},
-      {232, true, false}, {233, true, false},
-      // "lokal" makes 208 and 209 stable with plain comparisons too (210's second
-      // placement can pass equal keys over: 2, 2, 1, 1 ends unstable).
-      {208, false, true}, {209, false, true}};
+  const Row rows[] = {{208, false, true}, {209, false, true}};
   const StartSet sets[] = {{"2, 2, 1", {2, 2, 1}},
                            {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
                            {"all equal", {4, 4, 4, 4, 4}},
