@@ -253,6 +253,13 @@ std::vector<StartSet> FamilyStartSets(Family family) {
            {"sorted then reversed", {1, 2, 3, 4, 5, 6, 9, 8, 7}}, {"all equal", std::vector<int>(9, 5)},
            {"random 300", RandomKeys(300, 40, 1)}, {"random 301", RandomKeys(301, 5000, 2)}});
       break;
+    case Family::Distribution:
+      add({{"bit 0 clear in every key", {4, 2}}, {"keys 0 among them", {3, 0, 2, 0, 1, 3}},
+           {"all zero", {0, 0, 0}}, {"every key with the top bit", {7, 5, 6, 4, 7}},
+           {"sorted", Ascending(33)}, {"reversed", Descending(32)}, {"all equal", sixEqual},
+           {"keys up to 65535", {65535, 32768, 1, 0, 65535, 32767}},
+           {"random 300", RandomKeys(300, 40, 1)}, {"random 257 wide", RandomKeys(257, 5000, 2)}});
+      break;
     default:
       add({{"sorted", Ascending(17)}, {"reversed", Descending(17)}, {"all equal", sixEqual},
            {"random 200", RandomKeys(200, 60, 1)}});

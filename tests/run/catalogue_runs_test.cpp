@@ -171,11 +171,15 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
 // sorts 27..35 and the shuffles do).
 class FamilyPropertiesTest : public EngineTest, public ::testing::WithParamInterface<Family> {
  protected:
-  // Far more calls than any of these sorts needs for n elements.
-  static long RunawayLimit(std::size_t n) {
+  // Far more calls than any of these sorts needs on these keys: a few per pair, and
+  // a few per key value up to the largest (a radix sort that compares across all rows
+  // passes them once per key bit).
+  static long RunawayLimit(const std::vector<int>& keys) {
     constexpr long kCallsPerPair = 20;
+    constexpr long kCallsPerKeyValue = 20;
     constexpr long kSlack = 1000;
-    return kCallsPerPair * long(n) * long(n) + kSlack;
+    const long n = long(keys.size());
+    return kCallsPerPair * n * n + kCallsPerKeyValue * *std::max_element(keys.begin(), keys.end()) + kSlack;
   }
 };
 
@@ -211,11 +215,11 @@ TEST_P(FamilyPropertiesTest, EveryEntrySortsKeepsWholeElementsAndItsPromiseOfSta
           Ctl.CheckBox17.SetEnabled(true);
           Ctl.CheckBox17.SetChecked(optionalSwapping);
           const std::vector<TSortElement> start = CurrentSet();
-          recorder.Start({.CallLimit = RunawayLimit(set.Keys.size()), .KeepCalls = false});
+          recorder.Start({.CallLimit = RunawayLimit(set.Keys), .KeepCalls = false});
           RunnerFor(entry)();
           recorder.Stop();
           ASSERT_FALSE(recorder.RanAway()) << "the run did not end";
-          EXPECT_TRUE(IsPermutationOf(start));
+          EXPECT_TRUE(KeepsItsElements(entry, start));
           EXPECT_EQ(LoopCount, 0u);
           if (RunRefused) {
             EXPECT_TRUE(MayRefuse(entry, set.Keys));
@@ -233,8 +237,8 @@ TEST_P(FamilyPropertiesTest, EveryEntrySortsKeepsWholeElementsAndItsPromiseOfSta
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyPropertiesTest,
                          ::testing::Values(Family::Exchange, Family::Insertion, Family::Selection,
-                                           Family::Heap, Family::Smooth, Family::Tree,
-                                           Family::Partition),
+                                           Family::Heap, Family::Smooth, Family::Distribution,
+                                           Family::Tree, Family::Partition),
                          [](const ::testing::TestParamInfo<Family>& info) {
                            return std::string(FamilyFolder(info.param));
                          });

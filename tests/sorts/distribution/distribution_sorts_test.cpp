@@ -32,48 +32,11 @@ std::vector<int> SortedKeys(std::vector<int> keys) {
   return keys;
 }
 
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two equal", {1, 1}},
-      {"bit 0 clear in every key", {4, 2}},
-      {"three", {3, 1, 2}},
-      {"keys 0 among them", {3, 0, 2, 0, 1, 3}},
-      {"all zero", {0, 0, 0}},
-      {"every key with the top bit", {7, 5, 6, 4, 7}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(33)},
-      {"reversed", Descending(32)},
-      {"all equal", {5, 5, 5, 5, 5, 5}},
-      {"keys up to 65535", {65535, 32768, 1, 0, 65535, 32767}},
-      {"random 300", RandomKeys(300, 40, 1)},
-      {"random 257 wide", RandomKeys(257, 5000, 2)},
-  };
-  return cases;
-}
-
 class DistributionSortsTest : public EngineTest {};
-
-TEST_F(DistributionSortsTest, RecordEntriesSortAndKeepWholeElementsStableWhereTheyPromise) {
-  for (int entry : kRecordEntries) {
-    const bool stable = StabilityOf(entry) == Stability::Stable;
-    for (const StartSet& set : SortCases()) {
-      SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name);
-      StartRun(set.Keys);
-      const std::vector<TSortElement> start = CurrentSet();
-      RunEntry(entry);
-      EXPECT_TRUE(KeysSorted());
-      EXPECT_TRUE(IsPermutationOf(start));
-      if (stable) {
-        EXPECT_TRUE(EqualKeysInStartOrder());
-      }
-    }
-  }
-}
 
 TEST_F(DistributionSortsTest, CountingSortsWriteTheSortedKeysAndLeaveTheOtherFieldsInPlace) {
   for (int entry : kCountingEntries) {
-    for (const StartSet& set : SortCases()) {
+    for (const StartSet& set : FamilyStartSets(Family::Distribution)) {
       SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name);
       StartRun(set.Keys);
       const std::vector<TSortElement> start = CurrentSet();
