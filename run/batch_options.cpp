@@ -225,7 +225,8 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
       ->check(StartKeyList())
       ->type_name("K1,K2,...");
   for (CLI::Option* opt : app.get_options())
-    if (opt->get_name() != "--help" && opt->get_name() != "--entry") opt->group(startSet);
+    if (opt->get_name() != "--help" && opt->get_name() != "--entry" && opt->get_name() != "--list")
+      opt->group(startSet);
 
   auto* run = "run";
   const auto inRun = [&app, run](CLI::Option* opt) { opt->group(run); };

@@ -1,7 +1,9 @@
 #pragma once
-// Shared fixture: a fresh engine with a headless host for every test, and the tools the
-// family tests share: start sets, running a family's entry, recording the counted
-// primitive calls with an abort at the K-th, and the abort-at-every-call sweep.
+// The tests' support library (ord_test_support). Shared fixture: a fresh engine with a
+// headless host for every test, and the tools the tests share: the standard start sets
+// and each family's, the catalogue's promises, running a family's entry, recording the
+// counted primitive calls with an abort at the K-th, the abort-at-every-call sweep, and
+// the figures table (tests/figures_table.h).
 
 #include <gtest/gtest.h>
 

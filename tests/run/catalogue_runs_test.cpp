@@ -1,6 +1,9 @@
-// Every built catalogue entry, run through the run driver on small start sets: sorts,
-// keeps its whole elements, keeps its promise of stability, and leaves a permutation
-// when aborted at a random primitive call. New entries join by being built.
+// The properties every entry shares, by its catalogue row. Every built entry, run
+// through the run driver on small start sets: sorts, keeps its whole elements, keeps
+// its promise of stability, and leaves a permutation when aborted at a random primitive
+// call; new entries join by being built. And the sorts of the families below, called as
+// their tables do, on each family's start sets under every comparison and swap option.
+// The exact figures of each algorithm stay with its family's tests.
 
 #include <algorithm>
 #include <random>
@@ -192,8 +195,9 @@ bool HasEqualKeys(std::vector<int> keys) {
 bool MayRefuse(int entry, const std::vector<int>& keys) { return entry == 176 && HasEqualKeys(keys); }
 
 // "stabil vergleichen" is on only for the entries that offer it, except in these
-// families, whose sorts all end with the box on (the others need not: entry 177 with
-// the box forced on does not end).
+// families, whose sorts all end with the box on. The others need not, as the panel
+// never enables it for them: entry 177 with the box forced on does not end on
+// duplicates.
 bool StableCompareOnEveryEntry(Family family) { return family == Family::Heap || family == Family::Selection; }
 
 TEST_P(FamilyPropertiesTest, EveryEntrySortsKeepsWholeElementsAndItsPromiseOfStability) {
@@ -210,7 +214,7 @@ TEST_P(FamilyPropertiesTest, EveryEntrySortsKeepsWholeElementsAndItsPromiseOfSta
                        (stable ? ", stabil vergleichen" : ""));
           StartRun(set.Keys);
           RunRefused = false;
-          Ctl.ComboBox3.SetItemIndex(kNaturalNumbersOnce);
+          Ctl.ComboBox3.SetItemIndex(kNaturalNumbersOnce);  // read by the simplified plaselsort
           UseStableCompare(stable, stable || offered);
           Ctl.CheckBox17.SetEnabled(true);
           Ctl.CheckBox17.SetChecked(optionalSwapping);
