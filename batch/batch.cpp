@@ -447,6 +447,39 @@ void PrintCsv(std::ostream& out, const RunResult& r) {
       << b(r.refused) << ',' << CsvField(r.outcome.Text) << ',' << r.rounds << '\n';
 }
 
+// --list: one line per entry (all 276 when no --entry is given), as plain lines, CSV or
+// JSON objects.
+void PrintCatalogue(const BatchOptions& o, std::ostream& out) {
+  std::vector<int> entries = o.entries;
+  if (entries.empty())
+    for (int i = 0; i < kCatalogueSize; ++i) entries.push_back(i);
+  const auto b = [](bool v) { return v ? "true" : "false"; };
+  if (o.csv) out << "entry,family,flags,stability,power_of_two,parameters,parallel,speed,item\n";
+  for (const int i : entries) {
+    const CatalogueEntry& e = CatalogueAt(Word(i));
+    if (o.csv) {
+      out << i << ',' << FamilyFolder(e.Family) << ',' << e.Letters << ','
+          << StabilityWord(e.Stability) << ',' << b(e.PowerOfTwo) << ',' << b(e.Parameters) << ','
+          << b(e.Parallel) << ',' << SpeedWord(e.Speed) << ',' << CsvField(e.ItemText) << '\n';
+    } else if (o.json) {
+      nlohmann::ordered_json j;
+      j["entry"] = i;
+      j["family"] = FamilyFolder(e.Family);
+      j["flags"] = e.Letters;
+      j["stability"] = StabilityWord(e.Stability);
+      j["power_of_two"] = e.PowerOfTwo;
+      j["parameters"] = e.Parameters;
+      j["parallel"] = e.Parallel;
+      j["speed"] = SpeedWord(e.Speed);
+      j["item"] = e.ItemText;
+      out << j.dump() << '\n';
+    } else {
+      out << std::setw(3) << i << ' ' << std::left << std::setw(13) << FamilyFolder(e.Family)
+          << std::setw(9) << e.Letters << std::right << e.ItemText << '\n';
+    }
+  }
+}
+
 void PrintProgress(std::ostream& err, std::size_t number, std::size_t total, const RunResult& r) {
   const char* how = r.timedOut  ? "timed out"
                     : r.aborted ? "aborted"
@@ -496,6 +529,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (parsed.code != kBatchOk) {
     err << "ordnarium-batch: " << parsed.message << '\n';
     return parsed.code;
+  }
+  if (o.list) {
+    PrintCatalogue(o, out);
+    return kBatchOk;
   }
   if (!o.sizes.empty()) return RunGrowthTable(o, out, err, trace);
   return RunParsedBatch(o, out, err, trace);

@@ -128,6 +128,11 @@ struct EntryListError {
 
 std::optional<EntryListError> ReadEntryList(const std::string& text, std::vector<int>& entries) {
   for (const std::string& part : SplitCommas(text)) {
+    if (const auto family = FamilyNamed(part); family && *family != Family::Separator) {
+      for (const int i : EntriesOf(*family))
+        if (IsBuilt(i)) entries.push_back(i);
+      continue;
+    }
     if (part == "all" || part == "sorts" || part == "shuffles") {
       const int from = part == "shuffles" ? kFirstShuffleIndex : 0;
       const int to = part == "sorts" ? kSeparatorIndex : kCatalogueSize;
@@ -222,8 +227,14 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
   };
 
   app.add_option("--entry", entryText,
-                 "catalogue indices separated by commas, or all, sorts, shuffles")
+                 "catalogue indices separated by commas, or all, sorts, shuffles, or a "
+                 "family: exchange, insertion, selection, heap, joke, smooth, merge, quick, "
+                 "distribution, tree, network, partition, parallel, shuffle")
       ->type_name("LIST");
+  app.add_flag("--list", o.list,
+               "print the catalogue (or the --entry selection) instead of running: index, "
+               "family, flag letters and item text, one line each (--format csv or json: "
+               "also stability, power of two, parameters, parallel, speed class)");
 
   auto* startSet = "start set (the control panel's meaning)";
   integer("--columns", o.columns, 2, kMaxCount, "number of columns C (default 256)");
@@ -243,7 +254,8 @@ void DefineOptions(CLI::App& app, BatchOptions& o, std::string& entryText, std::
       ->check(StartKeyList())
       ->type_name("K1,K2,...");
   for (CLI::Option* opt : app.get_options())
-    if (opt->get_name() != "--help" && opt->get_name() != "--entry") opt->group(startSet);
+    if (opt->get_name() != "--help" && opt->get_name() != "--entry" && opt->get_name() != "--list")
+      opt->group(startSet);
 
   auto* run = "run";
   const auto inRun = [&app, run](CLI::Option* opt) { opt->group(run); };
@@ -373,8 +385,9 @@ BatchParseResult ParseBatchArguments(const std::vector<std::string>& args, Batch
   if (!entryText.empty()) {
     if (auto e = ReadEntryList(entryText, o.entries)) return {e->code, OneLine(e->message)};
   }
-  if (o.entries.empty()) return {kBatchBadArguments, "no entry given (use --entry LIST)"};
   o.csv = format == "csv";
+  o.json = format == "json" && app.count("--format") > 0;
+  if (o.entries.empty() && !o.list) return {kBatchBadArguments, "no entry given (use --entry LIST)"};
   if (std::string problem = VideoOptionsProblem(o); !problem.empty())
     return {kBatchBadArguments, problem};
   if (!startText.empty()) {

@@ -41,6 +41,9 @@ struct BatchOptions {
   std::optional<double> timeLimitSeconds;
   // The output.
   bool keys = false, csv = false, trace = false, quiet = false;
+  // --list: the catalogue (or the --entry selection) instead of runs; `json` is set
+  // only by an explicit --format json, the list's default being plain lines.
+  bool list = false, json = false;
   // A growth table (batch/growth_table.h): every entry at each of these column counts,
   // the table of one measure, and a chart of it when a file is given.
   std::vector<int> sizes;

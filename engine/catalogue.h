@@ -4,7 +4,10 @@
 // the families' tables, joined in run/.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "engine/types.h"
 
@@ -46,6 +49,23 @@ enum class Family : std::uint8_t {
 };
 constexpr int kFamilyCount = int(Family::Separator) + 1;
 
+// What an entry promises about equal keys, as its item text says.
+enum class Stability : std::uint8_t {
+  None,                 // no promise: the counting sorts (which rebuild the keys), one
+                        // sort that names none, the shuffles and the separator
+  Stable,               // "stabil": equal keys keep their start order
+  ConditionallyStable,  // "bedingt stabil": stable with "stabil vergleichen" checked
+  Unstable,             // "instabil"
+};
+
+// How costly a run is, which decides the start-set sizes a test can afford.
+enum class SpeedClass : std::uint8_t {
+  Ordinary,         // a few hundred elements are quick
+  Fragile,          // "fragil, kleine Spaltenanzahl wählen": a thread per step
+  Superpolynomial,  // slowsort: n^(log n) steps
+  Factorial,        // "extrem langsam": exchanges before it tests, n! steps and more
+};
+
 // The family's folder name in English ("exchange", "merge", ...).
 const char* FamilyFolder(Family family);
 // The family's German group caption for lists ("Austauschen", "Mergesort", ...).
@@ -57,6 +77,11 @@ struct CatalogueEntry {
   const char* Letters;   // the flag letters, e.g. "VSR"
   std::uint16_t Flags;   // the same as bits
   ord::Family Family;
+  ord::Stability Stability;
+  bool PowerOfTwo;  // flag 2: the column count is rounded to 2^k before the run
+  bool Parameters;  // flag P: a parameter prompt
+  bool Parallel;    // runs worker threads (the parallel family)
+  SpeedClass Speed;
 };
 
 constexpr int kCatalogueSize = 276;
@@ -64,6 +89,14 @@ constexpr Word kSeparatorIndex = 257;
 constexpr Word kFirstShuffleIndex = 258;
 
 std::span<const CatalogueEntry> Catalogue();
+// The indices of one family's entries, in catalogue order.
+std::vector<int> EntriesOf(Family family);
+// The family by its folder name ("merge"); nullopt for an unknown name.
+std::optional<Family> FamilyNamed(std::string_view folder);
+// The word of a stability for lists: "stable", "conditionally stable", "unstable", "".
+const char* StabilityWord(Stability stability);
+// The word of a speed class for lists: "ordinary", "fragile", ...
+const char* SpeedWord(SpeedClass speed);
 const CatalogueEntry& CatalogueAt(Word index);  // index < kCatalogueSize
 inline bool HasFlag(Word index, CatalogueFlag flag) { return (CatalogueAt(index).Flags & flag) != 0; }
 inline bool IsSortIndex(int index) { return index >= 0 && index < kSeparatorIndex; }

@@ -192,6 +192,82 @@ std::vector<int> RandomKeys(int n, int maxKey, unsigned seed) {
   return k;
 }
 
+std::vector<int> RandomPermutation(int n, unsigned seed) {
+  std::vector<int> k = Ascending(n);
+  std::shuffle(k.begin(), k.end(), std::mt19937(seed));
+  return k;
+}
+
+const std::vector<StartSet>& StandardStartSets() {
+  static const std::vector<StartSet> sets = {
+      {"two reversed", {2, 1}},   {"two sorted", {1, 2}},
+      {"two equal", {1, 1}},      {"three", {3, 1, 2}},
+      {"three reversed", {3, 2, 1}}, {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
+  };
+  return sets;
+}
+
+std::vector<StartSet> FamilyStartSets(Family family) {
+  std::vector<StartSet> sets = StandardStartSets();
+  const auto add = [&sets](std::vector<StartSet> more) { sets.insert(sets.end(), more.begin(), more.end()); };
+  const std::vector<int> sixEqual(6, 5), sevenEqual(7, 5), fiveEqual(5, 4);
+  switch (family) {
+    case Family::Exchange:
+      add({{"sorted", Ascending(17)}, {"reversed", Descending(17)}, {"all equal", sixEqual},
+           {"random 200", RandomKeys(200, 60, 1)}, {"random 201", RandomKeys(201, 500, 2)},
+           {"five equal", fiveEqual}, {"random 200 of 20 keys", RandomKeys(200, 20, 3)}});
+      break;
+    case Family::Heap:
+      add({{"sorted", Ascending(17)}, {"reversed", Descending(16)}, {"all equal", sixEqual},
+           {"random 200", RandomKeys(200, 60, 1)}, {"random 201", RandomKeys(201, 500, 2)},
+           {"seven equal", std::vector<int>(7, 4)}, {"random 200 of 20 keys", RandomKeys(200, 20, 3)},
+           {"random 257 of 5 keys", RandomKeys(257, 5, 4)}});
+      break;
+    case Family::Insertion:
+      add({{"four reversed", {4, 3, 2, 1}}, {"five reversed", {5, 4, 3, 2, 1}},
+           {"sorted", Ascending(17)}, {"reversed", Descending(18)}, {"all equal", sixEqual},
+           {"random 200", RandomKeys(200, 60, 1)}, {"random 203", RandomKeys(203, 500, 2)},
+           {"five equal", fiveEqual}, {"random 200 of 20 keys", RandomKeys(200, 20, 3)}});
+      break;
+    case Family::Selection:
+      add({{"two equal 4", {4, 4}}, {"sorted", Ascending(17)}, {"reversed", Descending(17)},
+           {"all equal", sixEqual}, {"random permutation 150", RandomPermutation(150, 7)},
+           {"random 200", RandomKeys(200, 60, 1)}, {"random 201", RandomKeys(201, 500, 2)},
+           {"2, 2, 1", {2, 2, 1}}, {"five equal", fiveEqual},
+           {"random 200 of 20 keys", RandomKeys(200, 20, 3)}, {"random 201 of 7 keys", RandomKeys(201, 7, 4)}});
+      break;
+    case Family::Smooth:
+      add({{"2, 2, 1", {2, 2, 1}}, {"sorted", Ascending(33)}, {"reversed", Descending(33)},
+           {"all equal", sevenEqual}, {"random 200", RandomKeys(200, 60, 1)},
+           {"random 255", RandomKeys(255, 500, 2)}, {"random 256", RandomKeys(256, 9, 3)},
+           {"random 300", RandomKeys(300, 300, 4)}});
+      break;
+    case Family::Tree:
+      add({{"keys 0 among them", {2, 0, 1, 0, 2}},
+           {"keys from 32768 up", {32768, 1, 65535, 32768, 40000, 1}},
+           {"sorted", Ascending(40)}, {"reversed", Descending(41)}, {"all equal", sevenEqual},
+           {"random 300", RandomKeys(300, 40, 1)}, {"random 333 wide", RandomKeys(333, 60000, 2)}});
+      break;
+    case Family::Partition:
+      add({{"one", {1}}, {"sorted", Ascending(40)}, {"reversed", Descending(41)},
+           {"sorted then reversed", {1, 2, 3, 4, 5, 6, 9, 8, 7}}, {"all equal", std::vector<int>(9, 5)},
+           {"random 300", RandomKeys(300, 40, 1)}, {"random 301", RandomKeys(301, 5000, 2)}});
+      break;
+    case Family::Distribution:
+      add({{"bit 0 clear in every key", {4, 2}}, {"keys 0 among them", {3, 0, 2, 0, 1, 3}},
+           {"all zero", {0, 0, 0}}, {"every key with the top bit", {7, 5, 6, 4, 7}},
+           {"sorted", Ascending(33)}, {"reversed", Descending(32)}, {"all equal", sixEqual},
+           {"keys up to 65535", {65535, 32768, 1, 0, 65535, 32767}},
+           {"random 300", RandomKeys(300, 40, 1)}, {"random 257 wide", RandomKeys(257, 5000, 2)}});
+      break;
+    default:
+      add({{"sorted", Ascending(17)}, {"reversed", Descending(17)}, {"all equal", sixEqual},
+           {"random 200", RandomKeys(200, 60, 1)}});
+      break;
+  }
+  return sets;
+}
+
 void UseStableCompare(bool on) { UseStableCompare(on, on); }
 
 void UseStableCompare(bool on, bool offered) {

@@ -1,7 +1,9 @@
 #pragma once
-// Shared fixture: a fresh engine with a headless host for every test, and the tools the
-// family tests share: start sets, running a family's entry, recording the counted
-// primitive calls with an abort at the K-th, and the abort-at-every-call sweep.
+// The tests' support library (ord_test_support). Shared fixture: a fresh engine with a
+// headless host for every test, and the tools the tests share: the standard start sets
+// and each family's, the catalogue's promises, running a family's entry, recording the
+// counted primitive calls with an abort at the K-th, the abort-at-every-call sweep, and
+// the figures table (tests/figures_table.h).
 
 #include <gtest/gtest.h>
 
@@ -12,10 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/catalogue.h"
 #include "engine/headless_host.h"
 #include "engine/trace.h"
 #include "engine/types.h"
 #include "sorts/common/entry_table.h"
+#include "tests/figures_table.h"
 
 namespace ord::testing {
 
@@ -101,6 +105,11 @@ class EngineTest : public ::testing::Test {
                         AbortSweep sweep = {},
                         const std::function<void(const CallRecorder&)>& check = {});
 
+  // Each row on a fresh run of its keys (StartRun, or `prepare` when given) through
+  // `run`, recorded: the set comes out sorted and every figure the row gives is met.
+  void ExpectFigures(const std::vector<FigureRow>& rows, const std::function<void(int entry)>& run,
+                     const std::function<void(const FigureRow&)>& prepare = {});
+
   HeadlessHost host;
   CallRecorder recorder;
 };
@@ -126,12 +135,27 @@ std::vector<int> Ascending(int n);
 std::vector<int> Descending(int n);
 // n keys drawn evenly from 1..maxKey; the same seed gives the same keys.
 std::vector<int> RandomKeys(int n, int maxKey, unsigned seed);
+// Keys 1..n in an order drawn from the seed.
+std::vector<int> RandomPermutation(int n, unsigned seed);
+// The small shapes every sort is run on: two and three elements in each order, two
+// equal, and eight with duplicates.
+const std::vector<StartSet>& StandardStartSets();
+// The standard sets and the sizes a family's sorts are run on by the catalogue-wide
+// test (ordered, all equal, random; a few shapes of the family's own).
+std::vector<StartSet> FamilyStartSets(Family family);
 
 // Plain comparisons, or the stable ones of "stabil vergleichen": the box checked and
 // the run's StableCompare set. `offered` enables the box, as the catalogue does for an
 // entry with flag S; without it the box is enabled exactly when on.
 void UseStableCompare(bool on);
 void UseStableCompare(bool on, bool offered);
+
+// --- the catalogue's promises ---
+inline Stability StabilityOf(int entry) { return CatalogueAt(Word(entry)).Stability; }
+// "stabil", or "bedingt stabil" with "stabil vergleichen" on.
+inline bool PromisesStability(int entry) {
+  return StabilityOf(entry) == Stability::Stable || StabilityOf(entry) == Stability::ConditionallyStable;
+}
 
 // Runs the entry `index` of a family's table; a test failure when the table lacks it.
 void RunEntryFrom(std::span<const EntryRunner> table, int index);

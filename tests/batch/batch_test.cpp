@@ -148,6 +148,33 @@ TEST(BatchTest, CsvHasAHeaderAndOneRowPerRun) {
   EXPECT_NE(r.out.find("\n37,"), std::string::npos);
 }
 
+TEST(BatchTest, ListPrintsTheCatalogueOrASelectionInEveryFormat) {
+  const BatchResult all = Batch({"--list"});
+  EXPECT_EQ(all.code, kBatchOk) << all.err;
+  const std::vector<std::string> lines = Lines(all.out);
+  ASSERT_EQ(lines.size(), std::size_t(kCatalogueSize));
+  EXPECT_EQ(lines[36], " 36 exchange     R        " + std::string(CatalogueAt(36).ItemText));
+  EXPECT_EQ(lines[257].substr(0, 14), "257 separator ");
+
+  const BatchResult csv = Batch({"--list", "--entry", "27,merge", "--format", "csv"});
+  EXPECT_EQ(csv.code, kBatchOk) << csv.err;
+  const std::vector<std::string> rows = Lines(csv.out);
+  ASSERT_EQ(rows.size(), 2 + EntriesOf(Family::Merge).size());
+  EXPECT_EQ(rows[0], "entry,family,flags,stability,power_of_two,parameters,parallel,speed,item");
+  EXPECT_EQ(rows[1].rfind("27,joke,VR,unstable,false,false,false,factorial,\"Bogosort 1 (", 0), 0u) << rows[1];
+
+  const BatchResult json = Batch({"--list", "--entry", "parallel", "--format", "json"});
+  EXPECT_EQ(json.code, kBatchOk) << json.err;
+  const std::vector<std::string> objects = Lines(json.out);
+  EXPECT_EQ(objects.size(), EntriesOf(Family::Parallel).size());
+  for (const std::string& line : objects) {
+    const nlohmann::json j = nlohmann::json::parse(line);
+    EXPECT_TRUE(j["parallel"].get<bool>());
+    EXPECT_EQ(j["item"], CatalogueAt(Word(j["entry"].get<int>())).ItemText);
+  }
+  EXPECT_EQ(nlohmann::json::parse(objects[0])["entry"], 7);
+}
+
 TEST(BatchTest, RefusedRunIsNoFailure) {
   // 176 declines an unsorted set of the first value distributions.
   const BatchResult r = Batch({"--entry", "176", "--columns", "30"});

@@ -21,7 +21,7 @@
 #include "panel/ini_file.h"
 #include "panel/panel_state.h"
 #include "panel/settings_file.h"
-#include "test_support.h"
+#include "tests/test_support.h"
 
 namespace ord {
 namespace {

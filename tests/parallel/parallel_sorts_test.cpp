@@ -96,8 +96,9 @@ class ParallelSortsTest : public EngineTest {
 
 std::vector<int> Duplicates(int n, unsigned seed) { return RandomKeys(n, 5, seed); }
 
-// Entries that start one thread per pair: quadratic thread counts, small sets only.
-bool PairPerThread(int entry) { return entry == 72 || entry == 165 || entry == 168 || entry == 211; }
+// Entries that start one thread per pair (the fragile speed class): quadratic thread
+// counts, small sets only.
+bool PairPerThread(int entry) { return CatalogueAt(Word(entry)).Speed == SpeedClass::Fragile; }
 // The shaker's two workers of a step share one element: who takes it first can change
 // the figures (never the result).
 bool FiguresFixedByDivision(int entry) { return entry != 213 && entry != 214; }

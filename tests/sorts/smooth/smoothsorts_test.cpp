@@ -19,7 +19,7 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {62, 237, 238, 239, 240};
+const std::vector<int> kAllEntries = EntriesOf(Family::Smooth);
 
 // The entries whose catalogue flags enable "stabil vergleichen".
 bool OffersStableCompare(int entry) { return entry == 62 || entry == 238; }
@@ -33,26 +33,6 @@ std::vector<TracedCall> ComparisonsAndSwaps(const CallRecorder& recorder) {
     if (c.Op == TraceOp::VisibleCompare || c.Op == TraceOp::KeyCompare || c.Op == TraceOp::Swap)
       calls.push_back(c);
   return calls;
-}
-
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"two equal", {1, 1}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"2, 2, 1", {2, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(33)},
-      {"reversed", Descending(33)},
-      {"all equal", {5, 5, 5, 5, 5, 5, 5}},
-      {"random 200", RandomKeys(200, 60, 1)},
-      {"random 255", RandomKeys(255, 500, 2)},
-      {"random 256", RandomKeys(256, 9, 3)},
-      {"random 300", RandomKeys(300, 300, 4)},
-  };
-  return cases;
 }
 
 class SmoothsortsTest : public EngineTest {
@@ -75,28 +55,6 @@ class SmoothsortsTest : public EngineTest {
                      });
   }
 };
-
-TEST_F(SmoothsortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  for (bool optionalSwapping : {false, true}) {
-    for (int entry : kAllEntries) {
-      for (bool stable : {false, true}) {
-        if (stable && !OffersStableCompare(entry)) continue;
-        for (const StartSet& set : SortCases()) {
-          SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
-                       (stable ? ", stabil vergleichen" : "") +
-                       (optionalSwapping ? ", option. tauschen" : ""));
-          Start(entry, set.Keys, stable);
-          Ctl.CheckBox17.SetChecked(optionalSwapping);
-          const std::vector<TSortElement> start = CurrentSet();
-          RunEntry(entry);
-          EXPECT_TRUE(KeysSorted());
-          EXPECT_TRUE(IsPermutationOf(start));
-          EXPECT_EQ(LoopCount, 0u);
-        }
-      }
-    }
-  }
-}
 
 TEST_F(SmoothsortsTest, StableHeapsortKeepsEqualKeysInStartOrder) {
   // 2, 2, 1 once ended (1, 2), (2, 1), (2, 0): the build sank the root past its
@@ -130,48 +88,29 @@ TEST_F(SmoothsortsTest, StableHeapsortKeepsEqualKeysInStartOrder) {
 }
 
 TEST_F(SmoothsortsTest, FiguresOfTheAlgorithms) {
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps, Reads, Moves, Writes;
-  };
-  const Row rows[] = {
+  const std::vector<FigureRow> rows = {
       // one build step (a trinkle and a sift on element 0), the closing trinkle and
       // sift on element 1, no extraction step
-      {"237 two reversed", 237, {2, 1}, 1, 0, 4, 1, 1},
-      {"237 two sorted", 237, {1, 2}, 1, 0, 4, 0, 0},
+      {"237 two reversed", 237, {2, 1}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 1, .Reads = 4, .Writes = 1}},
+      {"237 two sorted", 237, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 4, .Writes = 0}},
       // the second element is a final tree placed against the first
-      {"238 two reversed", 238, {2, 1}, 1, 1, 0, 0, 0},
-      {"238 two sorted", 238, {1, 2}, 1, 0, 0, 0, 0},
+      {"238 two reversed", 238, {2, 1}, {.Comparisons = 1, .Swaps = 1, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"238 two sorted", 238, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
       // equal keys: the root is exchanged with an equal child, and a left root that is
       // not above it is carried right
-      {"238 three equal", 238, {5, 5, 5}, 3, 2, 0, 0, 0},
+      {"238 three equal", 238, {5, 5, 5}, {.Comparisons = 3, .Swaps = 2, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
       // one add step orders the two, exchanging when element 0 is greater
-      {"239 two reversed", 239, {2, 1}, 1, 1, 0, 0, 0},
-      {"239 two sorted", 239, {1, 2}, 1, 0, 0, 0, 0},
-      {"239 equal keys are never exchanged", 239, {5, 5, 5, 5, 5, 5, 5, 5, 5}, -1, 0, 0, 0, 0},
+      {"239 two reversed", 239, {2, 1}, {.Comparisons = 1, .Swaps = 1, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"239 two sorted", 239, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"239 equal keys are never exchanged", 239, {5, 5, 5, 5, 5, 5, 5, 5, 5}, {.Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
       // the build orders the two in one comparison step, the extraction compares no more
-      {"62 two reversed", 62, {2, 1}, 1, 1, 0, 0, 0},
-      {"62 two sorted", 62, {1, 2}, 1, 0, 0, 0, 0},
-      {"240 two reversed", 240, {2, 1}, 1, 1, 0, 0, 0},
-      {"240 two sorted", 240, {1, 2}, 1, 0, 0, 0, 0},
+      {"62 two reversed", 62, {2, 1}, {.Comparisons = 1, .Swaps = 1, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"62 two sorted", 62, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"240 two reversed", 240, {2, 1}, {.Comparisons = 1, .Swaps = 1, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
+      {"240 two sorted", 240, {1, 2}, {.Comparisons = 1, .Swaps = 0, .MoveCalls = 0, .Reads = 0, .Writes = 0}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    Start(row.Entry, row.Keys);
-    recorder.Start();
-    RunEntry(row.Entry);
-    recorder.Stop();
-    EXPECT_TRUE(KeysSorted());
-    if (row.Comparisons >= 0) {
-      EXPECT_EQ(CompareCount, row.Comparisons);
-    }
-    EXPECT_EQ(SwapCount, row.Swaps);
-    EXPECT_EQ(recorder.CountOf(TraceOp::Read), row.Reads);
-    EXPECT_EQ(recorder.CountOf(TraceOp::Move), row.Moves);
-    EXPECT_EQ(recorder.CountOf(TraceOp::Write), row.Writes);
-  }
+  ExpectFigures(rows, RunEntry,
+                [this](const FigureRow& row) { Start(row.Entry, row.Keys); });
 }
 
 TEST_F(SmoothsortsTest, AbortAtAnyCallLeavesAPermutation) {

@@ -23,9 +23,7 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 63};
-// "bedingt stabil": stable when "stabil vergleichen" is on.
-constexpr int kConditionallyStable[] = {53, 55, 56, 58, 60, 61, 63};
+const std::vector<int> kAllEntries = EntriesOf(Family::Heap);
 
 void RunEntry(int index) { RunEntryFrom(HeapEntries(), index); }
 
@@ -34,23 +32,6 @@ std::vector<int> Identity(int n) {
   std::vector<int> k(n);
   std::iota(k.begin(), k.end(), 0);
   return k;
-}
-
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"two equal", {1, 1}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(17)},
-      {"reversed", Descending(16)},
-      {"all equal", {5, 5, 5, 5, 5, 5}},
-      {"random 200", RandomKeys(200, 60, 1)},
-      {"random 201", RandomKeys(201, 500, 2)},
-  };
-  return cases;
 }
 
 // Keys of 0..last form a max-heap whose node c has the children 2c and 2c+1 and whose
@@ -93,28 +74,6 @@ class HeapSortsTest : public EngineTest {
   }
 };
 
-TEST_F(HeapSortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  for (bool optionalSwapping : {false, true}) {
-    for (bool stable : {false, true}) {
-      for (int entry : kAllEntries) {
-        for (const StartSet& set : SortCases()) {
-          SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
-                       (optionalSwapping ? ", option. tauschen" : "") +
-                       (stable ? ", stabil vergleichen" : ""));
-          StartRun(set.Keys);
-          UseStableCompare(stable);
-          Ctl.CheckBox17.SetChecked(optionalSwapping);
-          const std::vector<TSortElement> start = CurrentSet();
-          RunEntry(entry);
-          EXPECT_TRUE(KeysSorted());
-          EXPECT_TRUE(IsPermutationOf(start));
-          EXPECT_EQ(LoopCount, 0u);
-        }
-      }
-    }
-  }
-}
-
 TEST_F(HeapSortsTest, ParameterisedEntriesSortWithEveryArityAndFactor) {
   struct Row {
     const char* Name;
@@ -134,7 +93,7 @@ TEST_F(HeapSortsTest, ParameterisedEntriesSortWithEveryArityAndFactor) {
   };
   for (const Row& row : rows) {
     for (bool stable : {false, true}) {
-      for (const StartSet& set : SortCases()) {
+      for (const StartSet& set : FamilyStartSets(Family::Heap)) {
         SCOPED_TRACE(std::string(row.Name) + ", " + set.Name + (stable ? ", stabil vergleichen" : ""));
         StartRun(set.Keys);
         UseStableCompare(stable);
@@ -151,67 +110,20 @@ TEST_F(HeapSortsTest, ParameterisedEntriesSortWithEveryArityAndFactor) {
   }
 }
 
-TEST_F(HeapSortsTest, ConditionallyStableEntriesAreStableWithStableComparison) {
-  const StartSet sets[] = {{"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-                           {"all equal", {4, 4, 4, 4, 4, 4, 4}},
-                           {"random 200", RandomKeys(200, 20, 3)},
-                           {"random 257", RandomKeys(257, 5, 4)}};
-  for (bool optionalSwapping : {false, true}) {
-    for (int entry : kConditionallyStable) {
-      for (const StartSet& set : sets) {
-        SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
-                     (optionalSwapping ? ", option. tauschen" : ""));
-        StartRun(set.Keys);
-        UseStableCompare(true);
-        Ctl.CheckBox17.SetChecked(optionalSwapping);
-        RunEntry(entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(EqualKeysInStartOrder());
-      }
-    }
-  }
-}
-
 TEST_F(HeapSortsTest, FiguresOfTheAlgorithms) {
-  constexpr long kAny = -1;
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps, Reads, Writes;
-  };
   const std::vector<int> random = RandomKeys(100, 30, 5);
-  const Row rows[] = {
+  const std::vector<FigureRow> rows = {
       // keep = 1: n - 1 extractions, each one exchange; element 0 is left the smallest
-      {"52 random 100: n - 1 exchanges", 52, random, kAny, 99, kAny, kAny},
-      {"52 reversed 16: n - 1 exchanges", 52, Descending(16), kAny, 15, kAny, kAny},
+      {"52 random 100: n - 1 exchanges", 52, random, {.Swaps = 99}},
+      {"52 reversed 16: n - 1 exchanges", 52, Descending(16), {.Swaps = 15}},
       // the root's sift takes the maximum to position 1, the climb brings it back
-      {"54 maximum first on two", 54, {2, 1}, 3, 3, 1, 1},
+      {"54 maximum first on two", 54, {2, 1}, {.Comparisons = 3, .Swaps = 3, .Reads = 1, .Writes = 1}},
       // two comparisons per node visited: the root, then the leaf at which it ends
-      {"57 two sorted: root and leaf", 57, {1, 2}, 4, 2, 0, 0},
-      {"57 two reversed: the root only", 57, {2, 1}, 2, 1, 0, 0},
-      {"57 four sorted", 57, {1, 2, 3, 4}, 16, 8, 0, 0},
+      {"57 two sorted: root and leaf", 57, {1, 2}, {.Comparisons = 4, .Swaps = 2, .Reads = 0, .Writes = 0}},
+      {"57 two reversed: the root only", 57, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"57 four sorted", 57, {1, 2, 3, 4}, {.Comparisons = 16, .Swaps = 8, .Reads = 0, .Writes = 0}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    StartRun(row.Keys);
-    recorder.Start();
-    RunEntry(row.Entry);
-    recorder.Stop();
-    EXPECT_TRUE(KeysSorted());
-    if (row.Comparisons != kAny) {
-      EXPECT_EQ(CompareCount, row.Comparisons);
-    }
-    if (row.Swaps != kAny) {
-      EXPECT_EQ(SwapCount, row.Swaps);
-    }
-    if (row.Reads != kAny) {
-      EXPECT_EQ(recorder.CountOf(TraceOp::Read), row.Reads);
-    }
-    if (row.Writes != kAny) {
-      EXPECT_EQ(recorder.CountOf(TraceOp::Write), row.Writes);
-    }
-  }
+  ExpectFigures(rows, RunEntry);
 }
 
 TEST_F(HeapSortsTest, ExchangeToLeafTakesTheMaximumDownAndBackUp) {

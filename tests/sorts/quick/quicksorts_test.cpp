@@ -24,9 +24,6 @@ namespace ord::testing {
 namespace {
 
 constexpr int kAllEntries[] = {181, 182, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193};
-constexpr int kStableEntries[] = {185, 186, 187, 188, 189, 190};
-// Entries whose item text offers "option. tauschen" (flag V).
-constexpr int kOptionalSwapEntries[] = {181, 188, 191, 193};
 
 const std::vector<StartSet>& SortCases() {
   static const std::vector<StartSet> cases = {
@@ -65,9 +62,9 @@ class QuicksortsTest : public EngineTest {
 
 TEST_F(QuicksortsTest, EveryEntrySortsKeepsWholeElementsAndTheStableOnesKeepStartOrder) {
   for (int entry : kAllEntries) {
-    const bool stable = std::count(std::begin(kStableEntries), std::end(kStableEntries), entry) > 0;
-    const bool swapOption =
-        std::count(std::begin(kOptionalSwapEntries), std::end(kOptionalSwapEntries), entry) > 0;
+    const bool stable = StabilityOf(entry) == Stability::Stable;
+    // The item offers "option. tauschen" (flag V).
+    const bool swapOption = HasFlag(Word(entry), kFlagColouring);
     for (bool optionalSwapping : {false, true}) {
       if (optionalSwapping && !swapOption) continue;
       for (const StartSet& set : SortCases()) {
@@ -271,32 +268,19 @@ TEST_F(QuicksortsTest, TheLargestSetSortsWherePositionsPass65535) {
 }
 
 TEST_F(QuicksortsTest, ExactFiguresOfSmallCases) {
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Moves, Swaps;
-  };
-  const Row rows[] = {
+  const std::vector<FigureRow> rows = {
       // 1.5 is the mean of [1, 2]: its integer part 1 sends 2 right at once.
-      {"Meansort on a fractional mean", 182, {1, 2}, 3, 0, 0},
-      {"Meansort of a reversed pair", 182, {2, 1}, 3, 0, 1},
+      {"Meansort on a fractional mean", 182, {1, 2}, {.Comparisons = 3, .Swaps = 0, .Moves = 0}},
+      {"Meansort of a reversed pair", 182, {2, 1}, {.Comparisons = 3, .Swaps = 1, .Moves = 0}},
       // Lomuto's p - 1 below 0 ends the step instead of wrapping.
-      {"Lomuto on a reversed pair", 184, {2, 1}, 2, 1, 1},  // a stable test: KeyLess, KeyEqual
-      {"three-way on three equal keys", 181, {2, 2, 2}, 6, 0, 0},
-      {"IQ-Sort of a reversed pair", 191, {2, 1}, 7, 5, 0},
-      {"O-Sort of a reversed triple", 192, {3, 2, 1}, 18, 9, 0},
-      {"Trisort of a reversed triple", 189, {3, 2, 1}, 3, 6, 0},
+      {"Lomuto on a reversed pair", 184, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Moves = 1}},  // a stable test: KeyLess, KeyEqual
+      {"three-way on three equal keys", 181, {2, 2, 2}, {.Comparisons = 6, .Swaps = 0, .Moves = 0}},
+      {"IQ-Sort of a reversed pair", 191, {2, 1}, {.Comparisons = 7, .Swaps = 0, .Moves = 5}},
+      {"O-Sort of a reversed triple", 192, {3, 2, 1}, {.Comparisons = 18, .Swaps = 0, .Moves = 9}},
+      {"Trisort of a reversed triple", 189, {3, 2, 1}, {.Comparisons = 3, .Swaps = 0, .Moves = 6}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.Name);
-    Prepare(r.Entry, r.Keys);
-    Run(r.Entry);
-    EXPECT_TRUE(KeysSorted());
-    EXPECT_EQ(CompareCount, r.Comparisons);
-    EXPECT_EQ(MoveCount, r.Moves);
-    EXPECT_EQ(SwapCount, r.Swaps);
-  }
+  ExpectFigures(rows, [this](int entry) { Run(entry); },
+                [this](const FigureRow& row) { Prepare(row.Entry, row.Keys); });
 }
 
 TEST_F(QuicksortsTest, IQSortWritesItsOwnStopperBehindTheRange) {

@@ -21,7 +21,6 @@ namespace ord::testing {
 namespace {
 
 constexpr int kRecordEntries[] = {194, 195, 196, 197, 202, 203, 207};
-constexpr int kStableEntries[] = {194, 195, 197, 203, 207};
 constexpr int kCountingEntries[] = {4, 48};
 constexpr int kOneColouredLines = 0;
 constexpr int kTwoColouredLines = 1;
@@ -34,49 +33,11 @@ std::vector<int> SortedKeys(std::vector<int> keys) {
   return keys;
 }
 
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two equal", {1, 1}},
-      {"bit 0 clear in every key", {4, 2}},
-      {"three", {3, 1, 2}},
-      {"keys 0 among them", {3, 0, 2, 0, 1, 3}},
-      {"all zero", {0, 0, 0}},
-      {"every key with the top bit", {7, 5, 6, 4, 7}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(33)},
-      {"reversed", Descending(32)},
-      {"all equal", {5, 5, 5, 5, 5, 5}},
-      {"keys up to 65535", {65535, 32768, 1, 0, 65535, 32767}},
-      {"random 300", RandomKeys(300, 40, 1)},
-      {"random 257 wide", RandomKeys(257, 5000, 2)},
-  };
-  return cases;
-}
-
 class DistributionSortsTest : public EngineTest {};
-
-TEST_F(DistributionSortsTest, RecordEntriesSortAndKeepWholeElementsStableWhereTheyPromise) {
-  for (int entry : kRecordEntries) {
-    const bool stable = std::find(std::begin(kStableEntries), std::end(kStableEntries), entry) !=
-                        std::end(kStableEntries);
-    for (const StartSet& set : SortCases()) {
-      SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name);
-      StartRun(set.Keys);
-      const std::vector<TSortElement> start = CurrentSet();
-      RunEntry(entry);
-      EXPECT_TRUE(KeysSorted());
-      EXPECT_TRUE(IsPermutationOf(start));
-      if (stable) {
-        EXPECT_TRUE(EqualKeysInStartOrder());
-      }
-    }
-  }
-}
 
 TEST_F(DistributionSortsTest, CountingSortsWriteTheSortedKeysAndLeaveTheOtherFieldsInPlace) {
   for (int entry : kCountingEntries) {
-    for (const StartSet& set : SortCases()) {
+    for (const StartSet& set : FamilyStartSets(Family::Distribution)) {
       SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name);
       StartRun(set.Keys);
       const std::vector<TSortElement> start = CurrentSet();
@@ -214,31 +175,18 @@ TEST_F(DistributionSortsTest, RecursiveLsdSortGoesOnWhenABitIsClearInEveryKey) {
 }
 
 TEST_F(DistributionSortsTest, FiguresOfTheAlgorithms) {
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps;
-  };
-  const Row rows[] = {
+  const std::vector<FigureRow> rows = {
       // two comparisons for the first position, one for the second
-      {"207 on two", 207, {2, 1}, 3, 0},
-      {"207 on five: n (n + 1) / 2", 207, {3, 1, 4, 1, 5}, 15, 0},
+      {"207 on two", 207, {2, 1}, {.Comparisons = 3, .Swaps = 0}},
+      {"207 on five: n (n + 1) / 2", 207, {3, 1, 4, 1, 5}, {.Comparisons = 15, .Swaps = 0}},
       // equal keys: no pair ever found, and the closing exchanges have i = j
-      {"196 all equal splits nothing", 196, {5, 5, 5, 5, 5}, 0, 0},
-      {"202 all equal splits nothing", 202, {5, 5, 5, 5, 5}, 0, 0},
+      {"196 all equal splits nothing", 196, {5, 5, 5, 5, 5}, {.Comparisons = 0, .Swaps = 0}},
+      {"202 all equal splits nothing", 202, {5, 5, 5, 5, 5}, {.Comparisons = 0, .Swaps = 0}},
       // every key has the top bit: the range is split again by the next bit (two
       // exchanges), then each half by bit 0
-      {"202 top bit everywhere", 202, {6, 7, 4, 5}, 0, 4},
+      {"202 top bit everywhere", 202, {6, 7, 4, 5}, {.Comparisons = 0, .Swaps = 4}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    StartRun(row.Keys);
-    RunEntry(row.Entry);
-    EXPECT_TRUE(KeysSorted());
-    EXPECT_EQ(CompareCount, row.Comparisons);
-    EXPECT_EQ(SwapCount, row.Swaps);
-  }
+  ExpectFigures(rows, RunEntry);
 }
 
 TEST_F(DistributionSortsTest, ExchangesOfTheInPlaceRadixSortsSurviveOptionalSwapping) {

@@ -20,57 +20,12 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {169, 177, 242, 243, 244, 246, 250, 256};
-// "stabil": stable whatever the comparison; 169 is "bedingt stabil".
-constexpr int kStable[] = {242, 243, 244, 246};
+const std::vector<int> kAllEntries = EntriesOf(Family::Partition);
 
 void RunEntry(int index) { RunEntryFrom(PartitionEntries(), index); }
 
 bool OffersStableCompare(int index) { return index == 169 || index == 256; }
-
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"one", {1}},
-      {"two reversed", {2, 1}},
-      {"two equal", {1, 1}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(40)},
-      {"reversed", Descending(41)},
-      {"sorted then reversed", {1, 2, 3, 4, 5, 6, 9, 8, 7}},
-      {"all equal", std::vector<int>(9, 5)},
-      {"random 300", RandomKeys(300, 40, 1)},
-      {"random 301", RandomKeys(301, 5000, 2)},
-  };
-  return cases;
-}
-
 class PartitionSortsTest : public EngineTest {};
-
-TEST_F(PartitionSortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  for (bool optionalSwapping : {false, true}) {
-    for (int entry : kAllEntries) {
-      for (const StartSet& set : SortCases()) {
-        SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
-                     (optionalSwapping ? ", option. tauschen" : ""));
-        StartRun(set.Keys);
-        UseStableCompare(OffersStableCompare(entry));
-        Ctl.CheckBox17.SetEnabled(true);
-        Ctl.CheckBox17.SetChecked(optionalSwapping);
-        const std::vector<TSortElement> start = CurrentSet();
-        RunEntry(entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(IsPermutationOf(start));
-        const bool promised = std::count(std::begin(kStable), std::end(kStable), entry) > 0 || entry == 169;
-        if (promised) {
-          EXPECT_TRUE(EqualKeysInStartOrder());
-        }
-      }
-    }
-  }
-}
-
 TEST_F(PartitionSortsTest, SmallCasesMakeTheirFigures) {
   UseStableCompare(false);
   auto record = [&](int entry, const std::vector<int>& keys) {

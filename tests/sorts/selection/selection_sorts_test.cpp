@@ -21,7 +21,7 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {47, 166, 167, 175, 176, 208, 209, 210, 229, 230, 231, 232, 233};
+const std::vector<int> kAllEntries = EntriesOf(Family::Selection);
 constexpr int kSimplifiedPlasel = 176;
 constexpr int kCycleSort = 47;
 constexpr int kRotatingPancake = 167;
@@ -33,37 +33,6 @@ long RunawayLimit(std::size_t n) {
   constexpr long kCallsPerPair = 20;
   constexpr long kSlack = 1000;
   return kCallsPerPair * long(n) * long(n) + kSlack;
-}
-
-// --- start sets ---
-// Keys 1..n in an order drawn from the seed.
-std::vector<int> RandomPermutation(int n, unsigned seed) {
-  std::vector<int> k = Ascending(n);
-  std::shuffle(k.begin(), k.end(), std::mt19937(seed));
-  return k;
-}
-
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"two equal", {4, 4}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(17)},
-      {"reversed", Descending(17)},
-      {"all equal", {5, 5, 5, 5, 5, 5}},
-      {"random permutation 150", RandomPermutation(150, 7)},
-      {"random 200", RandomKeys(200, 60, 1)},
-      {"random 201", RandomKeys(201, 500, 2)},
-  };
-  return cases;
-}
-
-bool HasEqualKeys(std::vector<int> keys) {
-  std::sort(keys.begin(), keys.end());
-  return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
 std::string EntryName(int entry) { return "entry " + std::to_string(entry); }
@@ -109,47 +78,16 @@ class SelectionSortsTest : public EngineTest {
   }
 };
 
-TEST_F(SelectionSortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  UseNaturalNumbersOnce();
-  for (bool optionalSwapping : {false, true}) {
-    for (bool stable : {false, true}) {
-      for (int entry : kAllEntries) {
-        for (const StartSet& set : SortCases()) {
-          SCOPED_TRACE(EntryName(entry) + ", " + set.Name +
-                       (optionalSwapping ? ", option. tauschen" : "") +
-                       (stable ? ", stabil vergleichen" : ""));
-          Start(set.Keys);
-          UseStableCompare(stable);
-          Ctl.CheckBox17.SetChecked(optionalSwapping);
-          const std::vector<TSortElement> start = CurrentSet();
-          if (!RunGuarded(entry)) continue;
-          EXPECT_TRUE(IsPermutationOf(start));
-          // Entry 176 may decline a set with equal keys, and only such a set.
-          const bool mayRefuse = entry == kSimplifiedPlasel && HasEqualKeys(set.Keys);
-          if (RunRefused) {
-            EXPECT_TRUE(mayRefuse);
-          } else {
-            EXPECT_TRUE(KeysSorted());
-          }
-        }
-      }
-    }
-  }
-}
-
+// With "stabil vergleichen" every conditionally stable entry is stable (the catalogue-wide
+// test checks that); "lokal" makes 208 and 209 stable with plain comparisons too (210's
+// second placement can pass equal keys over: 2, 2, 1, 1 ends unstable).
 TEST_F(SelectionSortsTest, ConditionallyStableEntriesKeepEqualKeysInStartOrder) {
   struct Row {
     int Entry;
     bool Stable;  // "stabil vergleichen"
     bool Lokal;
   };
-  const Row rows[] = {
-      {166, true, false}, {167, true, false}, {208, true, false}, {209, true, false},
-      {210, true, false}, {229, true, false}, {230, true, false}, {231, true, false},
-      {232, true, false}, {233, true, false},
-      // "lokal" makes 208 and 209 stable with plain comparisons too (210's second
-      // placement can pass equal keys over: 2, 2, 1, 1 ends unstable).
-      {208, false, true}, {209, false, true}};
+  const Row rows[] = {{208, false, true}, {209, false, true}};
   const StartSet sets[] = {{"2, 2, 1", {2, 2, 1}},
                            {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
                            {"all equal", {4, 4, 4, 4, 4}},

@@ -20,8 +20,6 @@ namespace {
 
 void RunEntry(int index) { RunEntryFrom(JokeEntries(), index); }
 
-constexpr long kAnyFigure = -1;
-
 // Start sets of every shape at the size an entry can afford.
 std::vector<StartSet> SortCases(int size) {
   return {
@@ -121,55 +119,35 @@ TEST_F(JokeSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
 }
 
 TEST_F(JokeSortsTest, FiguresOfTheAlgorithms) {
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Loops, Swaps, Comparisons, Moves;
-  };
-  const Row rows[] = {
-      {"27 sorted: stops before its first exchange", 27, Ascending(5), 0, 0, 4, 0},
-      {"28 sorted: no transposition", 28, Ascending(5), 0, 0, 4, 0},
-      {"29 sorted: stops in its first step", 29, Ascending(5), 1, 0, 4, 0},
-      {"30 sorted: stops in its first step", 30, Ascending(5), 1, 0, 4, 0},
-      {"31 sorted: no step", 31, Ascending(5), 0, 0, 4, 0},
-      {"32 sorted: no step", 32, Ascending(5), 0, 0, 4, 0},
-      {"33 sorted: no step", 33, Ascending(5), 0, 0, 4, 0},
-      {"34 sorted: no step", 34, Ascending(5), 0, 0, 4, 0},
-      {"35 sorted: no step", 35, Ascending(5), 0, 0, 4, 0},
+  const std::vector<FigureRow> rows = {
+      {"27 sorted: stops before its first exchange", 27, Ascending(5), {.Comparisons = 4, .Swaps = 0, .Moves = 0, .Loops = 0}},
+      {"28 sorted: no transposition", 28, Ascending(5), {.Comparisons = 4, .Swaps = 0, .Moves = 0, .Loops = 0}},
+      {"29 sorted: stops in its first step", 29, Ascending(5), {.Comparisons = 4, .Swaps = 0, .Moves = 0, .Loops = 1}},
+      {"30 sorted: stops in its first step", 30, Ascending(5), {.Comparisons = 4, .Swaps = 0, .Moves = 0, .Loops = 1}},
+      {"31 sorted: no step", 31, Ascending(5), {.Comparisons = 4, .Swaps = 0, .Moves = 0, .Loops = 0}},
+      {"32 sorted: no step", 32, Ascending(5), {.Comparisons = 4, .Swaps = 0, .Moves = 0, .Loops = 0}},
+      {"33 sorted: no step", 33, Ascending(5), {.Comparisons = 4, .Swaps = 0, .Moves = 0, .Loops = 0}},
+      {"34 sorted: no step", 34, Ascending(5), {.Comparisons = 4, .Swaps = 0, .Moves = 0, .Loops = 0}},
+      {"35 sorted: no step", 35, Ascending(5), {.Comparisons = 4, .Swaps = 0, .Moves = 0, .Loops = 0}},
       // tests of 3 2 1, 2 3 1, 2 1 3 and 1 2 3 compare one, two, one and two pairs
-      {"27 descending three: three exchanges", 27, {3, 2, 1}, 3, 3, 6, 0},
-      {"27 worst start of three: 3! - 1 exchanges", 27, {1, 3, 2}, 5, 5, kAnyFigure, 0},
-      {"28 descending three: orders with three transpositions", 28, {3, 2, 1}, 3, 3, kAnyFigure, 0},
+      {"27 descending three: three exchanges", 27, {3, 2, 1}, {.Comparisons = 6, .Swaps = 3, .Moves = 0, .Loops = 3}},
+      {"27 worst start of three: 3! - 1 exchanges", 27, {1, 3, 2}, {.Swaps = 5, .Moves = 0, .Loops = 5}},
+      {"28 descending three: orders with three transpositions", 28, {3, 2, 1}, {.Swaps = 3, .Moves = 0, .Loops = 3}},
       // five exchange steps and the step that finds the set sorted
-      {"29 descending three: five exchanges", 29, {3, 2, 1}, 6, 5, 15, 0},
+      {"29 descending three: five exchanges", 29, {3, 2, 1}, {.Comparisons = 15, .Swaps = 5, .Moves = 0, .Loops = 6}},
       // one of the 14 steps only changes the level
-      {"29 descending four: twelve exchanges", 29, {4, 3, 2, 1}, 14, 12, 37, 0},
-      {"31 two elements: the neighbour pair 0, 1", 31, {2, 1}, 1, 1, 2, 0},
-      {"254 two: the pair compared three times", 254, {2, 1}, 0, 1, 3, 0},
-      {"255 two: the pair compared four times", 255, {2, 1}, 0, 1, 4, 0},
-      {"254 four: three ranges of three", 254, {4, 3, 2, 1}, 0, kAnyFigure, 9, 0},
-      {"235 four", 235, {4, 3, 2, 1}, 0, kAnyFigure, 6, 0},
-      {"236 four", 236, {4, 3, 2, 1}, 0, kAnyFigure, 6, 0},
+      {"29 descending four: twelve exchanges", 29, {4, 3, 2, 1}, {.Comparisons = 37, .Swaps = 12, .Moves = 0, .Loops = 14}},
+      {"31 two elements: the neighbour pair 0, 1", 31, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Moves = 0, .Loops = 1}},
+      {"254 two: the pair compared three times", 254, {2, 1}, {.Comparisons = 3, .Swaps = 1, .Moves = 0, .Loops = 0}},
+      {"255 two: the pair compared four times", 255, {2, 1}, {.Comparisons = 4, .Swaps = 1, .Moves = 0, .Loops = 0}},
+      {"254 four: three ranges of three", 254, {4, 3, 2, 1}, {.Comparisons = 9, .Moves = 0, .Loops = 0}},
+      {"235 four", 235, {4, 3, 2, 1}, {.Comparisons = 6, .Moves = 0, .Loops = 0}},
+      {"236 four", 236, {4, 3, 2, 1}, {.Comparisons = 6, .Moves = 0, .Loops = 0}},
       // pass 1: four comparisons, the 1 and the four others read, five writes;
       // pass 2 compares four pairs and collects nothing
-      {"249 only the last out of order: one pass moves it to the front", 249,
-       {2, 3, 4, 5, 1}, 0, 0, 8, 10},
+      {"249 only the last out of order: one pass moves it to the front", 249, {2, 3, 4, 5, 1}, {.Comparisons = 8, .Swaps = 0, .Moves = 10, .Loops = 0}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    StartRun(row.Keys);
-    RunEntry(row.Entry);
-    EXPECT_TRUE(KeysSorted());
-    EXPECT_EQ(LoopCount, std::uint32_t(row.Loops));
-    if (row.Swaps != kAnyFigure) {
-      EXPECT_EQ(SwapCount, row.Swaps);
-    }
-    if (row.Comparisons != kAnyFigure) {
-      EXPECT_EQ(CompareCount, row.Comparisons);
-    }
-    EXPECT_EQ(MoveCount, row.Moves);
-  }
+  ExpectFigures(rows, RunEntry);
 }
 
 TEST_F(JokeSortsTest, OrderOfExchangesAndComparisons) {

@@ -20,9 +20,7 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {64, 65, 66, 67, 68, 69, 70, 71, 73, 74, 128,
-                               221, 222, 223, 224, 225, 226};
-constexpr int kStableEntries[] = {64, 65, 66, 67, 68, 69, 70, 71, 128};
+const std::vector<int> kAllEntries = EntriesOf(Family::Insertion);
 constexpr int kShellsorts[] = {221, 222, 223, 224, 225, 226};
 
 void RunEntry(int index) { RunEntryFrom(InsertionEntries(), index); }
@@ -36,25 +34,6 @@ void RecordPassGaps(TraceOp op, int a, int) {
   if (op != TraceOp::Read) return;
   if (gPassGaps.empty() || a <= gLastRead) gPassGaps.push_back(a);
   gLastRead = a;
-}
-
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"two equal", {1, 1}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"four reversed", {4, 3, 2, 1}},
-      {"five reversed", {5, 4, 3, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(17)},
-      {"reversed", Descending(18)},
-      {"all equal", {5, 5, 5, 5, 5, 5}},
-      {"random 200", RandomKeys(200, 60, 1)},
-      {"random 203", RandomKeys(203, 500, 2)},
-  };
-  return cases;
 }
 
 std::string EntryName(int entry) { return "entry " + std::to_string(entry); }
@@ -81,24 +60,6 @@ class InsertionSortsTest : public EngineTest {
                      });
   }
 };
-
-TEST_F(InsertionSortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  for (bool optionalSwapping : {false, true}) {
-    for (int entry : kAllEntries) {
-      for (const StartSet& set : SortCases()) {
-        SCOPED_TRACE(EntryName(entry) + ", " + set.Name +
-                     (optionalSwapping ? ", option. tauschen" : ""));
-        Start(entry, set.Keys);
-        Ctl.CheckBox17.SetChecked(optionalSwapping);
-        const std::vector<TSortElement> start = CurrentSet();
-        RunEntry(entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(IsPermutationOf(start));
-        EXPECT_EQ(LoopCount, 0u);
-      }
-    }
-  }
-}
 
 // The entries with the most intricate steps, on every permutation of up to seven
 // elements and on random sets of every size up to 70.
@@ -129,25 +90,6 @@ TEST_F(InsertionSortsTest, GnomeAndMergeInsertionSortsSortEverySmallSet) {
   }
 }
 
-TEST_F(InsertionSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
-  const StartSet sets[] = {{"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-                           {"all equal", {4, 4, 4, 4, 4}},
-                           {"random 200", RandomKeys(200, 20, 3)}};
-  for (int entry : kStableEntries) {
-    for (bool stable : {false, true}) {
-      if (stable && !HasFlag(Word(entry), kFlagStableCompare)) continue;
-      for (const StartSet& set : sets) {
-        SCOPED_TRACE(EntryName(entry) + ", " + set.Name + (stable ? ", stabil vergleichen" : ""));
-        Start(entry, set.Keys);
-        if (stable) UseStableCompare(true);
-        RunEntry(entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(EqualKeysInStartOrder());
-      }
-    }
-  }
-}
-
 TEST_F(InsertionSortsTest, ShellsortWithLokalEndsStable) {
   const std::vector<int> keys = RandomKeys(120, 10, 4);
   for (int entry : kShellsorts) {
@@ -168,46 +110,21 @@ constexpr long kSearchesOnTenSorted = 1 + 2 + 2 + 3 + 3 + 3 + 3 + 4 + 4;
 constexpr long kInverseSearchesOnTenSorted = 1 + 1 + 2 + 2 + 2 + 2 + 3 + 3 + 3;
 
 TEST_F(InsertionSortsTest, FiguresOfTheAlgorithms) {
-  constexpr long kAny = -1;
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps, Moves;
+  const std::vector<FigureRow> rows = {
+      {"64 sorted: searches only, nothing moves", 64, Ascending(10), {.Comparisons = kSearchesOnTenSorted, .Swaps = 0, .Moves = 0}},
+      {"65 sorted: searches only, nothing exchanged", 65, Ascending(10), {.Comparisons = kSearchesOnTenSorted, .Swaps = 0, .Moves = 0}},
+      {"68 sorted: searches only, nothing moves", 68, Ascending(10), {.Comparisons = kInverseSearchesOnTenSorted, .Swaps = 0, .Moves = 0}},
+      {"65 reversed: one exchange per inversion", 65, Descending(9), {.Swaps = 9 * 8 / 2, .Moves = 0}},
+      {"128 reversed: n(n-1)/2 comparisons", 128, Descending(9), {.Comparisons = 9 * 8 / 2, .Swaps = 0}},
+      {"66 two reversed: the single exchange step", 66, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Moves = 0}},
+      {"67 two reversed: the single exchange step", 67, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Moves = 0}},
+      {"66 4, 3, 2, 1 sorts (walks from an even start reach the front)", 66, {4, 3, 2, 1}, {.Moves = 0}},
+      {"73 n = 4: the second pair's smaller element is inserted", 73, {1, 4, 2, 3}, {}},
+      {"73 n = 12: the group bounded by 11 inserts the sixth", 73, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 20}, {}},
+      {"74 n = 5", 74, {5, 4, 3, 2, 1}, {}},
   };
-  const Row rows[] = {
-      {"64 sorted: searches only, nothing moves", 64, Ascending(10), kSearchesOnTenSorted, 0, 0},
-      {"65 sorted: searches only, nothing exchanged", 65, Ascending(10), kSearchesOnTenSorted, 0,
-       0},
-      {"68 sorted: searches only, nothing moves", 68, Ascending(10), kInverseSearchesOnTenSorted, 0,
-       0},
-      {"65 reversed: one exchange per inversion", 65, Descending(9), kAny, 9 * 8 / 2, 0},
-      {"128 reversed: n(n-1)/2 comparisons", 128, Descending(9), 9 * 8 / 2, 0, kAny},
-      {"66 two reversed: the single exchange step", 66, {2, 1}, 1, 1, 0},
-      {"67 two reversed: the single exchange step", 67, {2, 1}, 1, 1, 0},
-      {"66 4, 3, 2, 1 sorts (walks from an even start reach the front)", 66, {4, 3, 2, 1}, kAny,
-       kAny, 0},
-      {"73 n = 4: the second pair's smaller element is inserted", 73, {1, 4, 2, 3}, kAny, kAny,
-       kAny},
-      {"73 n = 12: the group bounded by 11 inserts the sixth", 73,
-       {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 20}, kAny, kAny, kAny},
-      {"74 n = 5", 74, {5, 4, 3, 2, 1}, kAny, kAny, kAny},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    Start(row.Entry, row.Keys);
-    RunEntry(row.Entry);
-    EXPECT_TRUE(KeysSorted());
-    if (row.Comparisons != kAny) {
-      EXPECT_EQ(CompareCount, row.Comparisons);
-    }
-    if (row.Swaps != kAny) {
-      EXPECT_EQ(SwapCount, row.Swaps);
-    }
-    if (row.Moves != kAny) {
-      EXPECT_EQ(MoveCount, row.Moves);
-    }
-  }
+  ExpectFigures(rows, RunEntry,
+                [this](const FigureRow& row) { Start(row.Entry, row.Keys); });
 }
 
 TEST_F(InsertionSortsTest, BinaryInsertionSortOnAPartWithASortedPrefix) {

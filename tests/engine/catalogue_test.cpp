@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -115,52 +114,91 @@ TEST(Catalogue, FlagStringsAsListed) {
     EXPECT_STREQ(CatalogueAt(Word(row.Index)).Letters, row.Letters) << "entry " << row.Index;
 }
 
-enum Stability { kNone, kStable, kUnstable, kConditional };
-
-// The stability the text states: its last word "stabil" or "instabil", "bedingt stabil"
-// counting as conditional. Letters are ASCII letters and the bytes of umlauts.
-Stability StatedStability(const std::string& text) {
-  std::vector<std::string> words(1);
-  for (const char c : text) {
-    const bool letter = std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
-    if (letter) words.back() += c;
-    else if (!words.back().empty()) words.emplace_back();
+TEST(Catalogue, PromisesFollowFlagsAndFamily) {
+  std::set<int> none, parallel, parameters, powerOfTwo;
+  for (const CatalogueEntry& e : Catalogue()) {
+    if (e.Stability == Stability::None) none.insert(e.Index);
+    if (e.Parallel) parallel.insert(e.Index);
+    if (e.Parameters) parameters.insert(e.Index);
+    if (e.PowerOfTwo) powerOfTwo.insert(e.Index);
+    EXPECT_EQ(e.Parallel, e.Family == Family::Parallel) << "entry " << e.Index;
   }
-  Stability last = kNone;
-  for (std::size_t k = 0; k < words.size(); ++k) {
-    if (words[k] == "instabil") last = kUnstable;
-    if (words[k] == "stabil") last = k > 0 && words[k - 1] == "bedingt" ? kConditional : kStable;
-  }
-  return last;
+  // The counting sorts, the one sort whose text names no stability, the separator and
+  // the shuffles.
+  std::set<int> expectedNone = Range(kSeparatorIndex, kCatalogueSize - 1);
+  expectedNone.insert({4, 48, 176});
+  EXPECT_EQ(none, expectedNone);
+  EXPECT_EQ(parameters, EntriesWith(kFlagParameters));
+  EXPECT_EQ(powerOfTwo, EntriesWith(kFlagPowerOfTwo));
+  EXPECT_EQ(parallel.size(), 39u);
+  for (const int entry : parallel) EXPECT_NE(EntriesWith(kFlagThreadCount).count(entry), 0u) << entry;
 }
 
+// The stability of a few rows, most of them variants whose texts carry a
+// distinguishing word of ours, beside the words their texts use: a fault in the table
+// shows as a row whose field and text disagree.
 TEST(Catalogue, StabilityWordsAsListed) {
-  // Mostly the variants whose texts carry a distinguishing word of ours.
+  constexpr Stability S = Stability::Stable, C = Stability::ConditionallyStable,
+                      U = Stability::Unstable, N = Stability::None;
   const struct {
     int Index;
     Stability Expected;
   } rows[] = {
-      {0, kStable},       {4, kNone},         {27, kUnstable},    {29, kUnstable},
-      {36, kStable},      {52, kUnstable},    {53, kConditional}, {55, kConditional},
-      {56, kConditional}, {57, kUnstable},    {58, kConditional}, {59, kUnstable},
-      {62, kStable},      {73, kUnstable},    {74, kUnstable},    {82, kUnstable},
-      {83, kUnstable},    {84, kStable},      {85, kStable},      {86, kConditional},
-      {87, kConditional}, {88, kStable},      {89, kUnstable},    {90, kStable},
-      {91, kUnstable},    {92, kStable},      {93, kStable},      {95, kStable},
-      {109, kStable},     {119, kUnstable},   {120, kUnstable},   {121, kUnstable},
-      {122, kUnstable},   {123, kUnstable},   {124, kUnstable},   {137, kUnstable},
-      {138, kStable},     {139, kStable},     {140, kConditional}, {141, kStable},
-      {142, kUnstable},   {143, kStable},     {144, kUnstable},   {145, kStable},
-      {146, kStable},     {148, kStable},     {160, kStable},     {173, kStable},
-      {175, kUnstable},   {176, kNone},       {184, kConditional}, {185, kStable},
-      {187, kStable},     {222, kUnstable},   {223, kUnstable},   {224, kUnstable},
-      {225, kUnstable},   {226, kUnstable},   {235, kConditional}, {237, kUnstable},
-      {238, kUnstable},   {239, kUnstable},   {240, kUnstable},   {251, kStable},
-      {252, kStable},     {258, kNone},
+      {0, S},       {4, N},         {27, U},    {29, U},
+      {36, S},      {52, U},    {53, C}, {55, C},
+      {56, C}, {57, U},    {58, C}, {59, U},
+      {62, S},      {73, U},    {74, U},    {82, U},
+      {83, U},    {84, S},      {85, S},      {86, C},
+      {87, C}, {88, S},      {89, U},    {90, S},
+      {91, U},    {92, S},      {93, S},      {95, S},
+      {109, S},     {119, U},   {120, U},   {121, U},
+      {122, U},   {123, U},   {124, U},   {137, U},
+      {138, S},     {139, S},     {140, C}, {141, S},
+      {142, U},   {143, S},     {144, U},   {145, S},
+      {146, S},     {148, S},     {160, S},     {173, S},
+      {175, U},   {176, N},       {184, C}, {185, S},
+      {187, S},     {222, U},   {223, U},   {224, U},
+      {225, U},   {226, U},   {235, C}, {237, U},
+      {238, U},   {239, U},   {240, U},   {251, S},
+      {252, S},     {258, N},
   };
-  for (const auto& row : rows)
-    EXPECT_EQ(StatedStability(CatalogueAt(Word(row.Index)).ItemText), row.Expected)
-        << "entry " << row.Index << ": " << CatalogueAt(Word(row.Index)).ItemText;
+  for (const auto& row : rows) {
+    const CatalogueEntry& e = CatalogueAt(Word(row.Index));
+    const std::string text = e.ItemText;
+    const auto has = [&text](const char* words) { return text.find(words) != std::string::npos; };
+    EXPECT_EQ(e.Stability, row.Expected) << "entry " << row.Index << ": " << text;
+    EXPECT_EQ(has("instabil"), row.Expected == U) << text;
+    EXPECT_EQ(has("bedingt stabil"), row.Expected == C) << text;
+    EXPECT_EQ(has("stabil"), row.Expected != N) << text;
+  }
+}
+
+TEST(Catalogue, SpeedClassesAsTheTextsSay) {
+  std::set<int> fragile, factorial, superpolynomial;
+  for (const CatalogueEntry& e : Catalogue()) {
+    const std::string text = e.ItemText;
+    if (e.Speed == SpeedClass::Fragile) fragile.insert(e.Index);
+    if (e.Speed == SpeedClass::Factorial) factorial.insert(e.Index);
+    if (e.Speed == SpeedClass::Superpolynomial) superpolynomial.insert(e.Index);
+    EXPECT_EQ(e.Speed == SpeedClass::Fragile, text.find("fragil, kleine Spaltenanzahl") != std::string::npos);
+    EXPECT_EQ(e.Speed == SpeedClass::Factorial, text.find("extrem langsam") != std::string::npos);
+  }
+  EXPECT_EQ(fragile, (std::set<int>{72, 165, 168, 211}));
+  EXPECT_EQ(factorial, (std::set<int>{27, 29, 31, 32}));
+  EXPECT_EQ(superpolynomial, (std::set<int>{235, 236}));  // slowsort
+}
+
+TEST(Catalogue, FamiliesByFolderName) {
+  EXPECT_EQ(FamilyNamed("merge"), Family::Merge);
+  EXPECT_EQ(FamilyNamed("parallel"), Family::Parallel);
+  EXPECT_EQ(FamilyNamed("Merge"), std::nullopt);
+  EXPECT_EQ(EntriesOf(Family::Smooth), (std::vector<int>{62, 237, 238, 239, 240}));
+  std::size_t all = 0;
+  for (int f = 0; f < kFamilyCount; ++f) {
+    EXPECT_EQ(FamilyNamed(FamilyFolder(Family(f))), Family(f));
+    all += EntriesOf(Family(f)).size();
+  }
+  EXPECT_EQ(all, std::size_t(kCatalogueSize));
 }
 
 }  // namespace

@@ -17,26 +17,9 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {36, 37, 38, 39, 40, 41, 42, 43, 45, 164, 212, 248};
+const std::vector<int> kAllEntries = EntriesOf(Family::Exchange);
 
 void RunEntry(int index) { RunEntryFrom(ExchangeEntries(), index); }
-
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(17)},
-      {"reversed", Descending(17)},
-      {"all equal", {5, 5, 5, 5, 5, 5}},
-      {"random 200", RandomKeys(200, 60, 1)},
-      {"random 201", RandomKeys(201, 500, 2)},
-  };
-  return cases;
-}
-
 class ExchangeSortsTest : public EngineTest {
  protected:
   // Aborts the entry at every step-th call. The step under way finishes (a shift and a
@@ -53,94 +36,29 @@ class ExchangeSortsTest : public EngineTest {
   }
 };
 
-TEST_F(ExchangeSortsTest, EveryEntrySortsAndKeepsWholeElements) {
-  for (bool optionalSwapping : {false, true}) {
-    for (int entry : kAllEntries) {
-      for (const StartSet& set : SortCases()) {
-        SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
-                     (optionalSwapping ? ", option. tauschen" : ""));
-        StartRun(set.Keys);
-        Ctl.CheckBox17.SetChecked(optionalSwapping);
-        const std::vector<TSortElement> start = CurrentSet();
-        RunEntry(entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(IsPermutationOf(start));
-      }
-    }
-  }
-}
-
-TEST_F(ExchangeSortsTest, StableEntriesKeepEqualKeysInStartOrder) {
-  struct Row {
-    int Entry;
-    bool OffersStableCompare;  // flag S
-  };
-  const Row rows[] = {{36, false}, {37, true}, {38, false}, {39, true}, {40, true},
-                      {164, true}, {212, true}, {248, true}};
-  const StartSet sets[] = {{"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-                           {"all equal", {4, 4, 4, 4, 4}},
-                           {"random 200", RandomKeys(200, 20, 3)}};
-  for (const Row& row : rows) {
-    for (bool stable : {false, true}) {
-      if (stable && !row.OffersStableCompare) continue;
-      for (const StartSet& set : sets) {
-        SCOPED_TRACE("entry " + std::to_string(row.Entry) + ", " + set.Name +
-                     (stable ? ", stabil vergleichen" : ""));
-        StartRun(set.Keys);
-        UseStableCompare(stable);
-        RunEntry(row.Entry);
-        EXPECT_TRUE(KeysSorted());
-        EXPECT_TRUE(EqualKeysInStartOrder());
-      }
-    }
-  }
-}
-
 TEST_F(ExchangeSortsTest, FiguresOfTheAlgorithms) {
-  constexpr long kAny = -1;
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Swaps, Reads, Writes;
+  const std::vector<FigureRow> rows = {
+      {"36 sorted: one pass, a read per step", 36, Ascending(10), {.Comparisons = 9, .Swaps = 0, .Reads = 10, .Writes = 0}},
+      {"38 sorted: one pass, a read per step", 38, Ascending(10), {.Comparisons = 9, .Swaps = 0, .Reads = 10, .Writes = 0}},
+      {"36 two sorted", 36, {1, 2}, {.Comparisons = 1, .Swaps = 0, .Reads = 2, .Writes = 0}},
+      {"38 two sorted", 38, {1, 2}, {.Comparisons = 1, .Swaps = 0, .Reads = 2, .Writes = 0}},
+      {"37 reversed: n passes", 37, Descending(9), {.Comparisons = 9 * 8, .Reads = 0, .Writes = 0}},
+      {"39 reversed: n passes", 39, Descending(9), {.Comparisons = 9 * 8, .Reads = 0, .Writes = 0}},
+      {"248 reversed: one exchange per inversion", 248, Descending(12), {.Swaps = 12 * 11 / 2, .Reads = 0, .Writes = 0}},
+      {"37 two reversed compares again", 37, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"39 two reversed compares again", 39, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"248 two reversed compares again", 248, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"40 two sorted", 40, {1, 2}, {.Comparisons = 1, .Swaps = 0, .Reads = 0, .Writes = 0}},
+      {"41 two: exchange step and sortedness test", 41, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"42 two: exchange step and sortedness test", 42, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"45 two sorted: one pass", 45, {1, 2}, {.Comparisons = 1, .Swaps = 0, .Reads = 0, .Writes = 0}},
+      {"45 two reversed: a second pass", 45, {2, 1}, {.Comparisons = 2, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"164 two: one sweep", 164, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Reads = 0, .Writes = 0}},
+      {"212 two: forward and backward pass", 212, {1, 2}, {.Comparisons = 2, .Swaps = 0, .Reads = 0, .Writes = 0}},
+      {"164 reversed: ceil(n/2) sweeps", 164, Descending(7), {.Comparisons = 4 * 6, .Swaps = 7 * 6 / 2, .Reads = 0, .Writes = 0}},
+      {"212 reversed: HI/2 + 1 sweeps", 212, Descending(6), {.Comparisons = 2 * (5 + 4 + 3), .Swaps = 15, .Reads = 0, .Writes = 0}},
   };
-  const Row rows[] = {
-      {"36 sorted: one pass, a read per step", 36, Ascending(10), 9, 0, 10, 0},
-      {"38 sorted: one pass, a read per step", 38, Ascending(10), 9, 0, 10, 0},
-      {"36 two sorted", 36, {1, 2}, 1, 0, 2, 0},
-      {"38 two sorted", 38, {1, 2}, 1, 0, 2, 0},
-      {"37 reversed: n passes", 37, Descending(9), 9 * 8, kAny, 0, 0},
-      {"39 reversed: n passes", 39, Descending(9), 9 * 8, kAny, 0, 0},
-      {"248 reversed: one exchange per inversion", 248, Descending(12), kAny, 12 * 11 / 2, 0, 0},
-      {"37 two reversed compares again", 37, {2, 1}, 2, 1, 0, 0},
-      {"39 two reversed compares again", 39, {2, 1}, 2, 1, 0, 0},
-      {"248 two reversed compares again", 248, {2, 1}, 2, 1, 0, 0},
-      {"40 two sorted", 40, {1, 2}, 1, 0, 0, 0},
-      {"41 two: exchange step and sortedness test", 41, {2, 1}, 2, 1, 0, 0},
-      {"42 two: exchange step and sortedness test", 42, {2, 1}, 2, 1, 0, 0},
-      {"45 two sorted: one pass", 45, {1, 2}, 1, 0, 0, 0},
-      {"45 two reversed: a second pass", 45, {2, 1}, 2, 1, 0, 0},
-      {"164 two: one sweep", 164, {2, 1}, 1, 1, 0, 0},
-      {"212 two: forward and backward pass", 212, {1, 2}, 2, 0, 0, 0},
-      {"164 reversed: ceil(n/2) sweeps", 164, Descending(7), 4 * 6, 7 * 6 / 2, 0, 0},
-      {"212 reversed: HI/2 + 1 sweeps", 212, Descending(6), 2 * (5 + 4 + 3), 15, 0, 0},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    StartRun(row.Keys);
-    recorder.Start();
-    RunEntry(row.Entry);
-    recorder.Stop();
-    EXPECT_TRUE(KeysSorted());
-    if (row.Comparisons != kAny) {
-      EXPECT_EQ(CompareCount, row.Comparisons);
-    }
-    if (row.Swaps != kAny) {
-      EXPECT_EQ(SwapCount, row.Swaps);
-    }
-    EXPECT_EQ(recorder.CountOf(TraceOp::Read), row.Reads);
-    EXPECT_EQ(recorder.CountOf(TraceOp::Write), row.Writes);
-  }
+  ExpectFigures(rows, RunEntry);
 }
 
 TEST_F(ExchangeSortsTest, CircleSortOnThreeComparesOuterPairMiddleThenLeftHalf) {

@@ -18,31 +18,11 @@
 namespace ord::testing {
 namespace {
 
-constexpr int kAllEntries[] = {0, 1, 2, 3, 174, 206, 234, 241, 253};
+const std::vector<int> kAllEntries = EntriesOf(Family::Tree);
 constexpr int kTournamentEntry = 253;  // the one tree sort that is not stable
 constexpr int kSkipSortEntry = 234;
 
 void RunEntry(int index) { RunEntryFrom(TreeEntries(), index); }
-
-const std::vector<StartSet>& SortCases() {
-  static const std::vector<StartSet> cases = {
-      {"two reversed", {2, 1}},
-      {"two sorted", {1, 2}},
-      {"two equal", {1, 1}},
-      {"three", {3, 1, 2}},
-      {"three reversed", {3, 2, 1}},
-      {"keys 0 among them", {2, 0, 1, 0, 2}},
-      {"keys from 32768 up", {32768, 1, 65535, 32768, 40000, 1}},
-      {"duplicates", {3, 1, 3, 2, 1, 2, 3, 1}},
-      {"sorted", Ascending(40)},
-      {"reversed", Descending(41)},
-      {"all equal", {5, 5, 5, 5, 5, 5, 5}},
-      {"random 300", RandomKeys(300, 40, 1)},
-      {"random 333 wide", RandomKeys(333, 60000, 2)},
-  };
-  return cases;
-}
-
 class TreeSortsTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -50,22 +30,6 @@ class TreeSortsTest : public EngineTest {
     ResetSkipListLevelSource();
   }
 };
-
-TEST_F(TreeSortsTest, EveryEntrySortsAndKeepsWholeElementsStableWhereItPromises) {
-  for (int entry : kAllEntries) {
-    for (const StartSet& set : SortCases()) {
-      SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name);
-      StartRun(set.Keys);
-      const std::vector<TSortElement> start = CurrentSet();
-      RunEntry(entry);
-      EXPECT_TRUE(KeysSorted());
-      EXPECT_TRUE(IsPermutationOf(start));
-      if (entry != kTournamentEntry) {
-        EXPECT_TRUE(EqualKeysInStartOrder());
-      }
-    }
-  }
-}
 
 // The tournament has 2n entries: beyond 32768 elements a 16-bit leaf index would wrap.
 TEST_F(TreeSortsTest, EveryEntrySortsASetOfMoreThan32768Elements) {
@@ -101,31 +65,17 @@ TEST_F(TreeSortsTest, InPlaceEntriesMoveByOneExchangeAtMostPerPosition) {
 }
 
 TEST_F(TreeSortsTest, FiguresOfTheAlgorithms) {
-  struct Row {
-    const char* Name;
-    int Entry;
-    std::vector<int> Keys;
-    long Comparisons, Moves, Swaps;
-  };
-  const Row rows[] = {
+  const std::vector<FigureRow> rows = {
       // one node under the root: one comparison; the read-out exchanges once
-      {"0 on two", 0, {2, 1}, 1, 0, 1},
-      {"1 on two: n reads and n writes", 1, {2, 1}, 1, 4, 0},
+      {"0 on two", 0, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Moves = 0}},
+      {"1 on two: n reads and n writes", 1, {2, 1}, {.Comparisons = 1, .Swaps = 0, .Moves = 4}},
       // one list of two elements: one comparison; the copies of 3 are not counted
-      {"2 on two", 2, {2, 1}, 1, 0, 1},
-      {"3 on two", 3, {2, 1}, 1, 2, 0},
+      {"2 on two", 2, {2, 1}, {.Comparisons = 1, .Swaps = 1, .Moves = 0}},
+      {"3 on two", 3, {2, 1}, {.Comparisons = 1, .Swaps = 0, .Moves = 2}},
       // AVL rotations: ascending keys go right and get rebalanced, 3 + 2 comparisons
-      {"1 on four sorted", 1, {1, 2, 3, 4}, 5, 8, 0},
+      {"1 on four sorted", 1, {1, 2, 3, 4}, {.Comparisons = 5, .Swaps = 0, .Moves = 8}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    StartRun(row.Keys);
-    RunEntry(row.Entry);
-    EXPECT_TRUE(KeysSorted());
-    EXPECT_EQ(CompareCount, row.Comparisons);
-    EXPECT_EQ(MoveCount, row.Moves);
-    EXPECT_EQ(SwapCount, row.Swaps);
-  }
+  ExpectFigures(rows, RunEntry);
 }
 
 long gDraws = 0;

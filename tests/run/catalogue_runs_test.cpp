@@ -1,9 +1,11 @@
-// Every built catalogue entry, run through the run driver on small start sets: sorts,
-// keeps its whole elements, keeps its promise of stability, and leaves a permutation
-// when aborted at a random primitive call. New entries join by being built.
+// The properties every entry shares, by its catalogue row. Every built entry, run
+// through the run driver on small start sets: sorts, keeps its whole elements, keeps
+// its promise of stability, and leaves a permutation when aborted at a random primitive
+// call; new entries join by being built. And the sorts of the families below, called as
+// their tables do, on each family's start sets under every comparison and swap option.
+// The exact figures of each algorithm stay with its family's tests.
 
 #include <algorithm>
-#include <map>
 #include <random>
 #include <string>
 
@@ -20,12 +22,18 @@
 namespace ord::testing {
 namespace {
 
-// Entries too slow for a few hundred elements get a smaller random set.
-const std::map<int, int> kRandomSetSize = {{72, 60}, {165, 60}, {168, 60}, {211, 60}, {235, 80}, {236, 80}};
-constexpr int kDefaultRandomSize = 300;
-// The bogo- and bozosorts that exchange before they compare cost n! and more: every
-// start set of theirs is cut to this many elements.
-const std::map<int, int> kSetSizeLimit = {{27, 8}, {29, 8}, {31, 8}, {32, 8}};
+// The random set of each speed class; the factorial ones cut every start set to its
+// size, the others take the ordered sets as they are.
+int RandomSetSize(SpeedClass speed) {
+  switch (speed) {
+    case SpeedClass::Fragile: return 60;
+    case SpeedClass::Superpolynomial: return 80;
+    case SpeedClass::Factorial: return 8;
+    case SpeedClass::Ordinary: break;
+  }
+  return 300;
+}
+
 constexpr int kAbortSamples = 3;
 
 // The entries that need 2^k columns (flag 2) get every start set cut to the largest
@@ -58,18 +66,6 @@ std::vector<StartSetCase> StartSets(int randomSize) {
       {"all equal", std::vector<int>(20, 7)},
       {"random", random},
   };
-}
-
-// "stabil" as a promise of its own, not inside "instabil" nor "stabilisierbar" (stable
-// only with "lokal" checked, which is off here); "bedingt stabil" promises it with
-// stable comparison, which is on by default.
-bool PromisesStability(const std::string& text) {
-  for (std::size_t at = text.find("stabil"); at != std::string::npos; at = text.find("stabil", at + 1)) {
-    const bool partOfInstabil = at >= 2 && text.compare(at - 2, 2, "in") == 0;
-    const bool partOfStabilisierbar = text.compare(at, 14, "stabilisierbar") == 0;
-    if (!partOfInstabil && !partOfStabilisierbar) return true;
-  }
-  return false;
 }
 
 // The counting sorts rebuild the keys and leave every other field with its position:
@@ -128,13 +124,13 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
   for (int entry = 0; entry < kCatalogueSize; ++entry) {
     if (!IsBuilt(entry)) continue;
     ++built;
-    const std::string text = CatalogueAt(Word(entry)).ItemText;
-    const bool stable = PromisesStability(text);
-    const auto size = kRandomSetSize.find(entry);
+    // "bedingt stabil" promises it with stable comparison, which is on by default.
+    const bool stable = PromisesStability(entry);
+    const SpeedClass speed = CatalogueAt(Word(entry)).Speed;
+    const int randomSize = RandomSetSize(speed);
     std::mt19937 pick{unsigned(entry)};
-    const auto limit = kSetSizeLimit.find(entry);
-    for (StartSetCase c : StartSets(size == kRandomSetSize.end() ? kDefaultRandomSize : size->second)) {
-      if (limit != kSetSizeLimit.end() && int(c.keys.size()) > limit->second) c.keys.resize(limit->second);
+    for (StartSetCase c : StartSets(randomSize)) {
+      if (speed == SpeedClass::Factorial && int(c.keys.size()) > randomSize) c.keys.resize(randomSize);
       if (NeedsPowerOfTwo(entry)) c.keys.resize(PowerOfTwoWithin(c.keys.size()));
       SCOPED_TRACE("entry " + std::to_string(entry) + " on " + c.name);
       SetKeys(c.keys);
@@ -171,6 +167,85 @@ TEST_F(CatalogueRunsTest, EveryBuiltEntrySortsKeepsItsElementsAndSurvivesAborts)
   }
   EXPECT_GT(built, 0);
 }
+
+// Every sort of a family, called as its table does, on the family's start sets, with
+// "option. tauschen" off and on and "stabil vergleichen" off and on: sorts, keeps its
+// whole elements, keeps its promise of stability and counts no loops (only the joke
+// sorts 27..35 and the shuffles do).
+class FamilyPropertiesTest : public EngineTest, public ::testing::WithParamInterface<Family> {
+ protected:
+  // Far more calls than any of these sorts needs on these keys: a few per pair, and
+  // a few per key value up to the largest (a radix sort that compares across all rows
+  // passes them once per key bit).
+  static long RunawayLimit(const std::vector<int>& keys) {
+    constexpr long kCallsPerPair = 20;
+    constexpr long kCallsPerKeyValue = 20;
+    constexpr long kSlack = 1000;
+    const long n = long(keys.size());
+    return kCallsPerPair * n * n + kCallsPerKeyValue * *std::max_element(keys.begin(), keys.end()) + kSlack;
+  }
+};
+
+bool HasEqualKeys(std::vector<int> keys) {
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
+// Entry 176 declines a set with equal keys, and only such a set.
+bool MayRefuse(int entry, const std::vector<int>& keys) { return entry == 176 && HasEqualKeys(keys); }
+
+// "stabil vergleichen" is on only for the entries that offer it, except in these
+// families, whose sorts all end with the box on. The others need not, as the panel
+// never enables it for them: entry 177 with the box forced on does not end on
+// duplicates.
+bool StableCompareOnEveryEntry(Family family) { return family == Family::Heap || family == Family::Selection; }
+
+TEST_P(FamilyPropertiesTest, EveryEntrySortsKeepsWholeElementsAndItsPromiseOfStability) {
+  const std::vector<StartSet> sets = FamilyStartSets(GetParam());
+  for (const int entry : EntriesOf(GetParam())) {
+    const Stability promise = CatalogueAt(Word(entry)).Stability;
+    const bool offered = HasFlag(Word(entry), kFlagStableCompare);
+    for (bool optionalSwapping : {false, true}) {
+      for (bool stable : {false, true}) {
+        if (stable && !offered && !StableCompareOnEveryEntry(GetParam())) continue;
+        for (const StartSet& set : sets) {
+          SCOPED_TRACE("entry " + std::to_string(entry) + ", " + set.Name +
+                       (optionalSwapping ? ", option. tauschen" : "") +
+                       (stable ? ", stabil vergleichen" : ""));
+          StartRun(set.Keys);
+          RunRefused = false;
+          Ctl.ComboBox3.SetItemIndex(kNaturalNumbersOnce);  // read by the simplified plaselsort
+          UseStableCompare(stable, stable || offered);
+          Ctl.CheckBox17.SetEnabled(true);
+          Ctl.CheckBox17.SetChecked(optionalSwapping);
+          const std::vector<TSortElement> start = CurrentSet();
+          recorder.Start({.CallLimit = RunawayLimit(set.Keys), .KeepCalls = false});
+          RunnerFor(entry)();
+          recorder.Stop();
+          ASSERT_FALSE(recorder.RanAway()) << "the run did not end";
+          EXPECT_TRUE(KeepsItsElements(entry, start));
+          EXPECT_EQ(LoopCount, 0u);
+          if (RunRefused) {
+            EXPECT_TRUE(MayRefuse(entry, set.Keys));
+            continue;
+          }
+          EXPECT_TRUE(KeysSorted());
+          if (promise == Stability::Stable || (promise == Stability::ConditionallyStable && stable)) {
+            EXPECT_TRUE(EqualKeysInStartOrder());
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyPropertiesTest,
+                         ::testing::Values(Family::Exchange, Family::Insertion, Family::Selection,
+                                           Family::Heap, Family::Smooth, Family::Distribution,
+                                           Family::Tree, Family::Partition),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                           return std::string(FamilyFolder(info.param));
+                         });
 
 TEST_F(CatalogueRunsTest, EveryIndexButTheSeparatorHasAtMostOneRunner) {
   EXPECT_EQ(RunnerCount(kSeparatorIndex), 0);
