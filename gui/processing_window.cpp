@@ -24,6 +24,7 @@
 #include "engine/surface.h"
 #include "gui/control_panel.h"
 #include "gui/qt_host.h"
+#include "gui/window_manager.h"
 #include "panel/panel_state.h"
 #include "panel/settings_file.h"
 #include "startset/start_set.h"
@@ -99,9 +100,9 @@ void TForm2::WaitUntilShown(bool forFrame) {
   while (!(windowHandle() && windowHandle()->isExposed()) &&
          waited.elapsed() < kExposeWaitMilliseconds)
     QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
-  // An X11 window manager frames the window a moment after it is shown; without one the
-  // frame stays empty and this wait is all it costs. Other platforms frame at once.
-  if (!forFrame || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  // A window manager frames the window a moment after it is shown; without one no frame
+  // comes, and the window is not held back waiting for it.
+  if (!forFrame || !WindowManagerRuns()) return;
   waited.restart();
   while (FrameMargins().isNull() && waited.elapsed() < kFrameWaitMilliseconds)
     QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
