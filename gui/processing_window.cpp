@@ -152,6 +152,12 @@ QRect TForm2::PanelFrame() const {
   return panel ? panel->frameGeometry() : QRect();
 }
 
+QSize TForm2::FrameSizeAt(int factor) const {
+  const QMargins m = borderMargins_;
+  const int width = std::max(ColumnCount() * factor, kMinProcessingWindowWidth - m.left() - m.right());
+  return {width + m.left() + m.right(), RowCount() * factor + m.top() + m.bottom()};
+}
+
 std::optional<QPoint> TForm2::PlaceBesidePanel() const {
   const QRect screen = ScreenRect();
   const QRect panel = PanelFrame().intersected(screen);
@@ -164,11 +170,24 @@ std::optional<QPoint> TForm2::PlaceBesidePanel() const {
       QRect(screen.topLeft(), QPoint(screen.right(), panel.top() - 1)),
       QRect(QPoint(screen.left(), panel.bottom() + 1), screen.bottomRight()),
   };
+  const auto holds = [](const QRect& part, QSize size) {
+    return part.width() >= size.width() && part.height() >= size.height();
+  };
+  // The largest part is the one with room for the largest zoom of the set, and of those
+  // the one of the largest area: so the window keeps its part (and its centre) while
+  // the wheel zooms it, and stays under the pointer.
   const QRect* best = nullptr;
+  int bestZoom = 0;
   for (const QRect& part : parts) {
-    if (part.width() < frame.width() || part.height() < frame.height()) continue;
-    if (!best || qint64(part.width()) * part.height() > qint64(best->width()) * best->height())
+    if (!holds(part, frame)) continue;
+    int zoom = kMinProcessingWindowZoom;
+    while (zoom < kMaxProcessingWindowZoom && holds(part, FrameSizeAt(zoom + 1))) ++zoom;
+    const qint64 area = qint64(part.width()) * part.height();
+    if (!best || zoom > bestZoom ||
+        (zoom == bestZoom && area > qint64(best->width()) * best->height())) {
       best = &part;
+      bestZoom = zoom;
+    }
   }
   if (!best) return std::nullopt;
   return QPoint(best->left() + (best->width() - frame.width()) / 2,

@@ -106,9 +106,11 @@ class TForm2 : public QWidget {
   QPoint CentredPlace() const;
   // The control panel's rectangle, frame included (empty without a panel).
   QRect PanelFrame() const;
-  // Where the frame stands, at its current size, in the largest part of the screen left
-  // of, right of, above or below the control panel that holds it; none when no part
-  // holds it or the panel is off the screen.
+  // The size of the bordered window with its frame for the set at this zoom factor.
+  QSize FrameSizeAt(int factor) const;
+  // Where the frame stands, at its current size, centred in the largest part of the
+  // screen left of, right of, above or below the control panel that holds it; none when
+  // no part holds it or the panel is off the screen.
   std::optional<QPoint> PlaceBesidePanel() const;
   // Chooses the place a window of the current size takes by itself: a borderless one is
   // centred, a bordered one stands beside the panel where it fits and is centred

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -96,9 +97,10 @@ class PlacementTest : public QObject {
     }
   }
 
-  // The window is centred in the largest free part: beside a centred panel the left and
-  // right parts (644 pixels wide) beat those above and below (313 high); beside a panel
-  // at the top left the part to its right beats the one below it.
+  // The window is centred in the free part with room for the set's largest zoom, and of
+  // those in the largest: beside a centred panel the left and right parts (644 pixels
+  // wide) beat those above and below (313 high); beside a panel at the top left the part
+  // to its right beats the one below it.
   void windowIsCentredInTheLargestFreePart() {
     Start(std::nullopt, 40, 40, 1);  // 85 x 44 with its frame: the narrowest window
     const int leftPart = kCentredPanel.x();
@@ -108,6 +110,24 @@ class PlacementTest : public QObject {
     const int rightPart = kScreenWidth - kPanelFrameWidth;
     QCOMPARE(Form2().FrameRect(),
              QRect(kPanelFrameWidth + (rightPart - 604) / 2, (kScreenHeight - 404) / 2, 604, 404));
+  }
+
+  // Turned by the wheel, a window at its default place grows and shrinks around one
+  // centre, so it stays under the pointer: its part is the one with room for zoom 8 (the
+  // left one), though the part below the panel is larger and holds zoom 6 at most.
+  void wheelZoomKeepsTheWindowInItsPart() {
+    Start(QPoint(644, 200), 16, 60, 1);
+    const QPointF centre = QRectF(Form2().FrameRect()).center();
+    QVERIFY2(centre.x() < 644, qPrintable(Describe(Form2().FrameRect())));
+    for (int notch = 1; notch <= 7; ++notch) {
+      TurnWheel(1);
+      const QRect window = Form2().FrameRect();
+      const QPointF moved = QRectF(window).center() - centre;
+      QVERIFY2(std::abs(moved.x()) <= 1 && std::abs(moved.y()) <= 1,
+               qPrintable(QString("zoom %1: %2").arg(Form2().ShownZoom()).arg(Describe(window))));
+      QVERIFY(!window.intersects(Form1().frameGeometry()));
+    }
+    QCOMPARE(Form2().ShownZoom(), 8);
   }
 
   // A saved place of the window is kept where the panel leaves it free, and given up
