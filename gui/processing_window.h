@@ -108,9 +108,10 @@ class TForm2 : public QWidget {
   QRect PanelFrame() const;
   // The size of the bordered window with its frame for the set at this zoom factor.
   QSize FrameSizeAt(int factor) const;
-  // Where the frame stands, at its current size, centred in the largest part of the
-  // screen left of, right of, above or below the control panel that holds it; none when
-  // no part holds it or the panel is off the screen.
+  // Where the frame stands, at its current size, centred in the part of the screen left
+  // of, right of, above or below the control panel that holds it and has room for the
+  // largest zoom of the set (of equal ones the largest); none when no part holds it or
+  // the panel is off the screen.
   std::optional<QPoint> PlaceBesidePanel() const;
   // Chooses the place a window of the current size takes by itself: a borderless one is
   // centred, a bordered one stands beside the panel where it fits and is centred
