@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -510,6 +511,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   }
   if (TForm2* window = host_.ProcessingWindow()) window->hide();
   QCoreApplication::quit();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (TForm2* window = host_.ProcessingWindow()) window->PanelMoved();
 }
 
 // --- frame and help ---

@@ -24,6 +24,7 @@
 #include "engine/surface.h"
 #include "gui/control_panel.h"
 #include "gui/qt_host.h"
+#include "gui/window_manager.h"
 #include "panel/panel_state.h"
 #include "panel/settings_file.h"
 #include "startset/start_set.h"
@@ -81,14 +82,17 @@ void TForm2::FormCreate() {
   zoom_ = std::clamp(panel_.Positions().Form2Zoom, kMinProcessingWindowZoom,
                      kMaxProcessingWindowZoom);
   BuildStartSet();
-  // With settings the stored place (where it is on the screen), otherwise the centre.
+  firstSetBuilt_ = true;
+  // With settings the stored place (unless the panel covers the window there and it
+  // fits beside it), otherwise the default place.
   if (panel_.UseStoredProcessingWindowPosition()) {
     const WindowPositions& stored = panel_.Positions();
     const QRect frame = FrameRect();
     MoveFrameTo(stored.Form2Left == kPositionUnset ? frame.left() : stored.Form2Left,
                 stored.Form2Top == kPositionUnset ? frame.top() : stored.Form2Top);
+    MoveClearOfPanel();
   } else if (!panel_.SettingsLoaded()) {
-    Centre();
+    MoveToDefaultPlace();
   }
   setWindowTitle(QString::fromStdString(Ctl.Button2.CaptionValue));
 }
@@ -99,9 +103,9 @@ void TForm2::WaitUntilShown(bool forFrame) {
   while (!(windowHandle() && windowHandle()->isExposed()) &&
          waited.elapsed() < kExposeWaitMilliseconds)
     QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
-  // An X11 window manager frames the window a moment after it is shown; without one the
-  // frame stays empty and this wait is all it costs. Other platforms frame at once.
-  if (!forFrame || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  // A window manager frames the window a moment after it is shown; without one no frame
+  // comes, and the window is not held back waiting for it.
+  if (!forFrame || !WindowManagerRuns()) return;
   waited.restart();
   while (FrameMargins().isNull() && waited.elapsed() < kFrameWaitMilliseconds)
     QCoreApplication::processEvents(kWaitEvents, kExposePollMilliseconds);
@@ -137,9 +141,80 @@ QPoint TForm2::CentredPlace() const {
           screen.top() + (screen.height() - frame.height()) / 2};
 }
 
-void TForm2::Centre() {
-  const QPoint place = CentredPlace();
+bool TForm2::AtDefaultPlace() const {
+  // Sized to the screen for the first set, the window has no place of its own yet.
+  if (!firstSetBuilt_) return true;
+  return Centred() || (besidePlace_ && FrameRect().topLeft() == *besidePlace_);
+}
+
+QRect TForm2::PanelFrame() const {
+  const TForm1* panel = host_.ControlPanel();
+  return panel ? panel->frameGeometry() : QRect();
+}
+
+QSize TForm2::FrameSizeAt(int factor) const {
+  const QMargins m = borderMargins_;
+  const int width = std::max(ColumnCount() * factor, kMinProcessingWindowWidth - m.left() - m.right());
+  return {width + m.left() + m.right(), RowCount() * factor + m.top() + m.bottom()};
+}
+
+std::optional<QPoint> TForm2::PlaceBesidePanel() const {
+  const QRect screen = ScreenRect();
+  const QRect panel = PanelFrame().intersected(screen);
+  if (panel.isEmpty()) return std::nullopt;
+  const QSize frame = FrameRect().size();
+  // Left, right, above, below: each part spans the screen's other direction.
+  const QRect parts[] = {
+      QRect(screen.topLeft(), QPoint(panel.left() - 1, screen.bottom())),
+      QRect(QPoint(panel.right() + 1, screen.top()), screen.bottomRight()),
+      QRect(screen.topLeft(), QPoint(screen.right(), panel.top() - 1)),
+      QRect(QPoint(screen.left(), panel.bottom() + 1), screen.bottomRight()),
+  };
+  const auto holds = [](const QRect& part, QSize size) {
+    return part.width() >= size.width() && part.height() >= size.height();
+  };
+  // The largest part is the one with room for the largest zoom of the set, and of those
+  // the one of the largest area: so the window keeps its part (and its centre) while
+  // the wheel zooms it, and stays under the pointer.
+  const QRect* best = nullptr;
+  int bestZoom = 0;
+  for (const QRect& part : parts) {
+    if (!holds(part, frame)) continue;
+    int zoom = kMinProcessingWindowZoom;
+    while (zoom < kMaxProcessingWindowZoom && holds(part, FrameSizeAt(zoom + 1))) ++zoom;
+    const qint64 area = qint64(part.width()) * part.height();
+    if (!best || zoom > bestZoom ||
+        (zoom == bestZoom && area > qint64(best->width()) * best->height())) {
+      best = &part;
+      bestZoom = zoom;
+    }
+  }
+  if (!best) return std::nullopt;
+  return QPoint(best->left() + (best->width() - frame.width()) / 2,
+                best->top() + (best->height() - frame.height()) / 2);
+}
+
+QPoint TForm2::ChooseDefaultPlace() {
+  besidePlace_ = borderless_ ? std::nullopt : PlaceBesidePanel();
+  return besidePlace_.value_or(CentredPlace());
+}
+
+void TForm2::MoveToDefaultPlace() {
+  const QPoint place = ChooseDefaultPlace();
   MoveFrameTo(place.x(), place.y());
+}
+
+void TForm2::MoveClearOfPanel() {
+  if (borderless_ || !FrameRect().intersects(PanelFrame())) return;
+  const std::optional<QPoint> beside = PlaceBesidePanel();
+  if (!beside) return;
+  besidePlace_ = beside;
+  MoveFrameTo(beside->x(), beside->y());
+}
+
+void TForm2::PanelMoved() {
+  if (inLayout_ || host_.Closing() || !firstSetBuilt_ || !isVisible()) return;
+  MoveClearOfPanel();
 }
 
 void TForm2::WaitForPlacement(QPoint target) {
@@ -200,7 +275,7 @@ bool TForm2::SizeForSet() {
   return tooBig;
 }
 
-void TForm2::Layout(bool wasCentred) {
+void TForm2::Layout(bool wasAtDefaultPlace) {
   const QScopedValueRollback<bool> laying(inLayout_, true);
   const bool wasShown = isVisible();
   const bool wasBorderless = borderless_;
@@ -208,10 +283,14 @@ void TForm2::Layout(bool wasCentred) {
   const QRect screen = ScreenRect();
   const QRect frame = FrameRect();
   const bool beyondScreen = frame.right() > screen.right() || frame.bottom() > screen.bottom();
-  const bool centre = tooBig || wasCentred || beyondScreen;
-  const QPoint place = frame.topLeft();
-  centredByLayout_ = centre;
-  if (centre) Centre();
+  const bool toDefault = tooBig || wasAtDefaultPlace || beyondScreen;
+  defaultByLayout_ = toDefault;
+  if (toDefault) {
+    MoveToDefaultPlace();
+  } else {
+    MoveClearOfPanel();
+  }
+  const QPoint place = FrameRect().topLeft();
   if (host_.Closing()) return;
   ownUpdate_ = rect();
   show();
@@ -228,11 +307,13 @@ void TForm2::Layout(bool wasCentred) {
         WaitUntilShown(/*forFrame=*/false);
       }
     }
-    const QPoint target = centre || tooBig ? CentredPlace() : place;
+    const QPoint target = toDefault || tooBig ? ChooseDefaultPlace() : place;
     // With a window manager (it framed the window before), it puts a window that is
     // shown anew where its placement rules say, a moment after the window appeared.
-    if (!borderMargins_.isNull()) WaitForPlacement(target);
+    if (!borderMargins_.isNull() && WindowManagerRuns()) WaitForPlacement(target);
     MoveFrameTo(target.x(), target.y());
+    // The panel may have been framed or placed meanwhile.
+    MoveClearOfPanel();
   }
   update();
   if (TForm1* panel = host_.ControlPanel(); panel && panel->isVisible()) {
@@ -249,19 +330,26 @@ void TForm2::SetZoom(int factor) {
   zoom_ = factor;
   zoom_ = FittingZoom(ColumnCount(), RowCount());  // the choice never exceeds the screen
   if (zoom_ == shownZoom_) return;
+  const bool wasAtDefaultPlace = AtDefaultPlace();
   // Twice the centre, so that it stays exact for odd sizes.
   const QRect before = FrameRect();
   const int centreX2 = 2 * before.left() + before.width();
   const int centreY2 = 2 * before.top() + before.height();
   SizeForSet();
-  // The window keeps its centre, as far as the screen lets it.
-  const QRect screen = ScreenRect();
-  const QRect frame = FrameRect();
-  const int left = std::clamp((centreX2 - frame.width()) / 2, screen.left(),
-                              std::max(screen.left(), screen.right() + 1 - frame.width()));
-  const int top = std::clamp((centreY2 - frame.height()) / 2, screen.top(),
-                             std::max(screen.top(), screen.bottom() + 1 - frame.height()));
-  MoveFrameTo(left, top);
+  if (wasAtDefaultPlace) {
+    MoveToDefaultPlace();
+  } else {
+    // Placed by the user: the window keeps its centre, as far as the screen and the
+    // panel let it.
+    const QRect screen = ScreenRect();
+    const QRect frame = FrameRect();
+    const int left = std::clamp((centreX2 - frame.width()) / 2, screen.left(),
+                                std::max(screen.left(), screen.right() + 1 - frame.width()));
+    const int top = std::clamp((centreY2 - frame.height()) / 2, screen.top(),
+                               std::max(screen.top(), screen.bottom() + 1 - frame.height()));
+    MoveFrameTo(left, top);
+    MoveClearOfPanel();
+  }
   ownUpdate_ = rect();
   update();
 }
@@ -357,7 +445,7 @@ void TForm2::mouseMoveEvent(QMouseEvent*) { panel_.ProcessingWindowMouseMove(); 
 
 void TForm2::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  if (inLayout_ || borderless_ || host_.Closing()) return;
+  if (inLayout_ || borderless_ || host_.Closing() || !firstSetBuilt_) return;
   // A window manager may frame the window only a while after it appeared (or frame it
   // anew): the layout is then made again with the real frame, which may have to go, and
   // the window goes back where the layout put it.
@@ -365,10 +453,11 @@ void TForm2::moveEvent(QMoveEvent* event) {
   if (known.isNull() || known == borderMargins_) return;
   QTimer::singleShot(0, this, [this] {
     const QMargins margins = FrameMargins();
-    if (inLayout_ || borderless_ || host_.Closing() || margins.isNull() || margins == borderMargins_)
+    if (inLayout_ || borderless_ || host_.Closing() || !firstSetBuilt_ || margins.isNull() ||
+        margins == borderMargins_)
       return;
     LearnFrame(margins);
-    Layout(centredByLayout_);
+    Layout(defaultByLayout_);
   });
 }
 

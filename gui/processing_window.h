@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ord {
@@ -35,8 +36,16 @@ class TForm2 : public QWidget {
   // --- for the host ---
   // Layout step 1: the window (frame included) stands centred on the screen.
   bool Centred() const;
+  // The window stands where the layout puts it by itself: centred, or beside the control
+  // panel where the last layout, zoom or panel move put it. A window there is placed
+  // anew by the next layout; one the user or the settings placed stays where it is.
+  bool AtDefaultPlace() const;
   // Layout steps 2..6 for ColumnCount x RowCount; the image is rebuilt from Elements.
-  void Layout(bool wasCentred);
+  // A window that was at its default place (or would reach beyond the screen) goes to
+  // the default place for its new size.
+  void Layout(bool wasAtDefaultPlace);
+  // The control panel was moved: a window it now covers moves beside it, where it fits.
+  void PanelMoved();
   // Redraws the whole image from Elements (Neuzeichnen_ausloesen) and shows it.
   void RedrawFromArray();
   // Asks for columns lo..hi of the image to be copied to the screen.
@@ -95,7 +104,23 @@ class TForm2 : public QWidget {
   void MoveFrameTo(int left, int top);
   // The top-left corner of the frame that centres the window on the screen.
   QPoint CentredPlace() const;
-  void Centre();
+  // The control panel's rectangle, frame included (empty without a panel).
+  QRect PanelFrame() const;
+  // The size of the bordered window with its frame for the set at this zoom factor.
+  QSize FrameSizeAt(int factor) const;
+  // Where the frame stands, at its current size, centred in the part of the screen left
+  // of, right of, above or below the control panel that holds it and has room for the
+  // largest zoom of the set (of equal ones the largest); none when no part holds it or
+  // the panel is off the screen.
+  std::optional<QPoint> PlaceBesidePanel() const;
+  // Chooses the place a window of the current size takes by itself: a borderless one is
+  // centred, a bordered one stands beside the panel where it fits and is centred
+  // otherwise. A place beside the panel is remembered (AtDefaultPlace).
+  QPoint ChooseDefaultPlace();
+  void MoveToDefaultPlace();
+  // Moves the window beside the panel when the panel covers part of it and it fits
+  // there; otherwise leaves it where it is.
+  void MoveClearOfPanel();
   // Processes messages until the window's frame leaves target (a window manager placed
   // it) or a short time has passed.
   void WaitForPlacement(QPoint target);
@@ -117,7 +142,12 @@ class TForm2 : public QWidget {
   int shownZoom_ = 1;  // as shown
   int wheelAngle_ = 0; // wheel turns not yet a whole step
   bool inLayout_ = false;
-  bool centredByLayout_ = true;  // the last layout centred the window
+  // Until the first set is built, a frame learnt late makes no layout of its own: the
+  // window still has the screen's size, and the first set's layout follows.
+  bool firstSetBuilt_ = false;
+  bool defaultByLayout_ = true;  // the last layout put the window at its default place
+  // Where the window was last put at its default place beside the panel.
+  std::optional<QPoint> besidePlace_;
   int windowedMaxWidth_ = 0;
   int windowedMaxHeight_ = 0;
 };

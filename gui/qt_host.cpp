@@ -167,7 +167,8 @@ int QtHost::ScreenHeight() { return QGuiApplication::primaryScreen()->geometry()
 
 bool QtHost::ProcessingWindowExists() { return window_ != nullptr; }
 
-bool QtHost::ProcessingWindowCentred() { return window_ && window_->Centred(); }
+// The window is laid out anew at its default place when it stands there now.
+bool QtHost::ProcessingWindowCentred() { return window_ && window_->AtDefaultPlace(); }
 
 void QtHost::LayoutProcessingWindow(bool wasCentred) {
   if (window_) window_->Layout(wasCentred);

@@ -1,6 +1,6 @@
 // The Qt side bound to the engine: widgets reach PanelState and follow Ctl, the
 // processing window's keys work during a run, the host's dialogs, brake and layout.
-// Runs with QT_QPA_PLATFORM=offscreen (an 800 x 600 screen).
+// Runs with QT_QPA_PLATFORM=offscreen (an 800 x 800 screen).
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -507,7 +507,7 @@ class GuiTest : public QObject {
     turnWheel(-5);
     QCOMPARE(Form2().Zoom(), 1);
     turnWheel(20);
-    QCOMPARE(Form2().Zoom(), 8);  // 320 x 240 fits the 800 x 600 screen
+    QCOMPARE(Form2().Zoom(), 8);  // 320 x 240 fits the 800 x 800 screen
 
     // A set too large for the factor is shown at the largest factor that fits.
     Panel().SpinEdit2Change(300, /*focused=*/true);
