@@ -417,8 +417,19 @@ std::vector<std::int64_t> ShearsortState(int n) {
 // Rounding to the nearest integer, halves to even.
 int RoundHalfEven(double x) { return int(std::nearbyint(x)); }
 
+// The loop count a grid of w rows must pass for the last row phase: round(ln w) + 1,
+// but at least ceil(log2 w) - 1, since ceil(log2 w) loops are what sorts every grid
+// but for one row (each loop at least halves the rows that hold both smaller and
+// greater keys); from 65 rows on the rounded logarithm can fall short.
+int LoopsBeforeLastRowPhase(int w) {
+  int ceilLog2 = 0;
+  while ((1 << ceilLog2) < w) ++ceilLog2;
+  return std::max(RoundHalfEven(std::log(double(w))) + 1, ceilLog2 - 1);
+}
+
 // 22: L shearsort loops on a grid of w rows of h elements (w * h = C), row 0 sorted
-// descending; a last row phase all ascending once L is past round(ln w) + 1.
+// descending; a last row phase all ascending once L is past the loops that leave the
+// grid sorted but for its rows.
 void ShearsortLoops(const Presort& p, std::int64_t fullL) {
   int w = RoundHalfEven(std::sqrt(double(p.C))) - 1;
   if (w == 0) w = 1;
@@ -439,7 +450,7 @@ void ShearsortLoops(const Presort& p, std::int64_t fullL) {
       for (int j = 0; j < h; ++j) StridePass(Word(j + (t & 1) * h), Word(j + p.C - h), Word(h), true, false);
     if (ShearsortState(p.C) == before) break;
   }
-  if (fullL > RoundHalfEven(std::log(double(w))) + 1) rowPhase(true);
+  if (fullL > LoopsBeforeLastRowPhase(w)) rowPhase(true);
 }
 
 // 23: L Shellsort passes down the gaps ..., 80, 36, 16, 7, 3, 1; the shifts move keys.

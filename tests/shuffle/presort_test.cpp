@@ -124,6 +124,24 @@ TEST_F(PresortTest, LargeEnoughParametersSortTheSet) {
   }
 }
 
+// 10000 columns make 80 rows of 125: seven loops sort them but for one row, so the last
+// row phase (every row ascending) comes after seven loops, not after six (it used to,
+// and left the set unsorted).
+TEST_F(PresortTest, ShearsortLoopsEndWithTheRowPhaseOnceTheRowsAreSortedButOne) {
+  constexpr int kColumns = 10000, kRowLength = 125;
+  const std::vector<int> keys = RandomKeys(kColumns, kColumns, 21);
+  const auto everyRowAscending = [&] {
+    const std::vector<int> k = Keys();
+    for (int b = 0; b < kColumns; b += kRowLength)
+      if (!std::is_sorted(k.begin() + b, k.begin() + b + kRowLength)) return false;
+    return true;
+  };
+  Presort(22, keys, 6, 1);
+  EXPECT_FALSE(everyRowAscending());
+  Presort(22, keys, 7, 1);
+  EXPECT_EQ(Keys(), Sorted(keys));
+}
+
 TEST_F(PresortTest, PartialEntriesSortThePartTheirRowNames) {
   const std::vector<int> keys = RandomKeys(101, 60, 11);
   const std::vector<int> sorted = Sorted(keys);
