@@ -21,9 +21,9 @@
 #include "sorts/heap/heap_sorts.h"
 #include "sorts/merge/perfect_shuffle.h"
 #include "sorts/network/network_merges.h"
-#include "sorts/partition/partition_passes.h"
 #include "sorts/quick/range_quicksort.h"
 #include "sorts/smooth/smoothsorts.h"
+#include "startset/exchange_rounds.h"
 #include "startset/start_set.h"
 
 namespace ord {
@@ -311,25 +311,9 @@ void NaturalMergeRounds(const Presort& p) {
   }
 }
 
-// 14: S div 2 odd-even transposition rounds.
-void OddEvenRounds(const Presort& p) {
-  for (int round = 0; round < p.S / 2; ++round) {
-    const ExchangeWatch watch;
-    for (int j = 1; j <= p.N; j += 2) ExchangeStep(j - 1, j);
-    for (int j = 2; j <= p.N; j += 2) ExchangeStep(j - 1, j);
-    if (!watch.Changed()) return;
-  }
-}
-
-// 15: S div 2 Partitsort rounds on ranges shrinking from both ends.
-void PartitsortRounds(const Presort& p) {
-  for (int k = 0; k < p.S / 2 && k < p.N - k; ++k) {
-    const Word lo = Word(k), hi = Word(p.N - k);
-    const Word m = PartitsortPass(lo, hi, PartitsortMode::Split, false);
-    PartitsortPass(lo, m, PartitsortMode::MinimumToLo, false);
-    PartitsortPass(Word(m + 1), hi, PartitsortMode::MaximumToHi, false);
-  }
-}
+// 14: S div 2 odd-even transposition rounds; 15: S div 2 Partitsort rounds on ranges
+// shrinking from both ends; 21: S div 2 shaker rounds. They are made at once
+// (exchange_rounds.cpp): step by step they cost seconds on the largest sets.
 
 // A tree over positions 0..N that finds the leftmost smallest or the rightmost largest
 // key of a range in log N: the selection passes would scan the rest of the set once per
@@ -387,16 +371,6 @@ void SelectionFromBack(const Presort& p) {
     SilentSwap(o, m);
     tree.Update(o);
     tree.Update(m);
-  }
-}
-
-// 21: S div 2 shaker rounds.
-void ShakerRounds(const Presort& p) {
-  for (int o = 1; o <= p.S / 2; ++o) {
-    const ExchangeWatch watch;
-    for (int j = 0; j <= p.N - o; ++j) ExchangeStep(j, j + 1);
-    for (int j = p.N; j >= o; --j) ExchangeStep(j - 1, j);
-    if (!watch.Changed()) return;
   }
 }
 
@@ -637,14 +611,14 @@ void ApplyPresort(Word topBit) {
     case 9: SortBlock((p.C - p.S) / 2, p.S); break;
     case 10: case 11: case 12: MergePresort(Word(entry - 10)); break;
     case 13: NaturalMergeRounds(p); break;
-    case 14: OddEvenRounds(p); break;
-    case 15: PartitsortRounds(p); break;
+    case 14: OddEvenRoundsAtOnce(p.C, p.S / 2); break;
+    case 15: PartitsortRoundsAtOnce(p.C, p.S / 2); break;
     case 16: case 17: case 18:
       if (p.L > 0) QuicksortRange(0, Word(p.N), QuicksortMode(entry - 16), false, Word(p.L));
       break;
     case 19: SelectionFromFront(p); break;
     case 20: SelectionFromBack(p); break;
-    case 21: ShakerRounds(p); break;
+    case 21: ShakerRoundsAtOnce(p.C, p.S / 2); break;
     case 22: ShearsortLoops(p, fullL); break;
     case 23: ShellsortPasses(p); break;
     case 24: SmoothsortStopped(p); break;
