@@ -48,22 +48,33 @@ inline bool Any(Lanes mask) {
   return false;
 }
 
-// The running maximum of the lanes from lane 0 upwards, and the running minimum from
-// the last lane downwards.
+// The lanes moved towards the last lane (Up) or the first (Down) by 1, 2 or 4 places,
+// zeros shifted in: one instruction each.
+inline Lanes Up1(Lanes v) { return __builtin_shufflevector(Lanes{}, v, 7, 8, 9, 10, 11, 12, 13, 14); }
+inline Lanes Up2(Lanes v) { return __builtin_shufflevector(Lanes{}, v, 6, 7, 8, 9, 10, 11, 12, 13); }
+inline Lanes Up4(Lanes v) { return __builtin_shufflevector(Lanes{}, v, 4, 5, 6, 7, 8, 9, 10, 11); }
+inline Lanes Down1(Lanes v) { return __builtin_shufflevector(v, Lanes{}, 1, 2, 3, 4, 5, 6, 7, 8); }
+inline Lanes Down2(Lanes v) { return __builtin_shufflevector(v, Lanes{}, 2, 3, 4, 5, 6, 7, 8, 9); }
+inline Lanes Down4(Lanes v) { return __builtin_shufflevector(v, Lanes{}, 4, 5, 6, 7, 8, 9, 10, 11); }
+
+// The running maximum of the lanes from the first lane on, and the running minimum
+// from the last lane back; the lanes shifted in are set to the lowest (highest) place.
 inline Lanes RisingMaximum(Lanes v) {
-  const Lanes low = Broadcast(kLowest);
-  v = Max(v, __builtin_shufflevector(low, v, 7, 8, 9, 10, 11, 12, 13, 14));
-  v = Max(v, __builtin_shufflevector(low, v, 6, 7, 8, 9, 10, 11, 12, 13));
-  v = Max(v, __builtin_shufflevector(low, v, 4, 5, 6, 7, 8, 9, 10, 11));
+  constexpr Lane low = kLowest;
+  v = Max(v, Up1(v) | Lanes{low, 0, 0, 0, 0, 0, 0, 0});
+  v = Max(v, Up2(v) | Lanes{low, low, 0, 0, 0, 0, 0, 0});
+  v = Max(v, Up4(v) | Lanes{low, low, low, low, 0, 0, 0, 0});
   return v;
 }
 inline Lanes FallingMinimum(Lanes v) {
-  const Lanes high = Broadcast(kHighest);
-  v = Min(v, __builtin_shufflevector(v, high, 1, 2, 3, 4, 5, 6, 7, 8));
-  v = Min(v, __builtin_shufflevector(v, high, 2, 3, 4, 5, 6, 7, 8, 9));
-  v = Min(v, __builtin_shufflevector(v, high, 4, 5, 6, 7, 8, 9, 10, 11));
+  constexpr Lane high = kHighest;
+  v = Min(v, Down1(v) | Lanes{0, 0, 0, 0, 0, 0, 0, high});
+  v = Min(v, Down2(v) | Lanes{0, 0, 0, 0, 0, 0, high, high});
+  v = Min(v, Down4(v) | Lanes{0, 0, 0, 0, high, high, high, high});
   return v;
 }
+inline Lanes LastLaneEverywhere(Lanes v) { return __builtin_shufflevector(v, v, 7, 7, 7, 7, 7, 7, 7, 7); }
+inline Lanes FirstLaneEverywhere(Lanes v) { return __builtin_shufflevector(v, v, 0, 0, 0, 0, 0, 0, 0, 0); }
 
 // The order the exchange steps compare elements by, as classes 0, 1, ... (equal
 // elements share one).
@@ -99,8 +110,10 @@ std::vector<Lane> DistinctPlaces(int n, std::vector<int>& byPlace) {
 // Moves the elements so that position p holds the element with the place lanes[p].
 void PlaceByLanes(const std::vector<Lane>& lanes, const std::vector<int>& byPlace) {
   const std::vector<TSortElement> before(Elements.begin(), Elements.begin() + std::ptrdiff_t(lanes.size()));
-  for (std::size_t p = 0; p < lanes.size(); ++p)
-    Elements[p] = before[std::size_t(byPlace[std::size_t(int(lanes[p]) + kLaneBias)])];
+  for (std::size_t p = 0; p < lanes.size(); ++p) {
+    const int place = int(lanes[p]) + kLaneBias;
+    Elements[p] = before[std::size_t(byPlace[std::size_t(place)])];
+  }
 }
 
 // Comparators (low[i], high[i]) for i = 0 .. count-1 on two arrays; true when one
@@ -125,68 +138,44 @@ bool ExchangeSideBySide(Lane* low, Lane* high, int count) {
 }
 
 // One pass of exchange steps (j, j + 1), j = first .. last - 1, on distinct places: the
-// running maximum is carried up and every other place moves down by one. Returns the
-// last j that exchanged, or -1.
-int RisingPass(Lane* v, int first, int last) {
-  if (first >= last) return -1;
-  Lane carried = kLowest;  // the maximum of v[first .. j - 1]
-  Lanes lastChunk = Broadcast(-1);
-  Lane chunk = 0;
+// running maximum is carried up and every other place moves down by one.
+void RisingPass(Lane* v, int first, int last) {
+  if (first >= last) return;
+  Lanes carried = Broadcast(kLowest);  // the maximum of v[first .. j - 1]
   int j = first;
-  for (; j + kWidth <= last; j += kWidth, ++chunk) {
+  for (; j + kWidth <= last; j += kWidth) {
     // The chunk's own running maximum does not wait for the one carried into it.
-    const Lanes rising = RisingMaximum(Load(v + j));
-    const Lanes here = Max(rising, Broadcast(carried));
-    const Lanes next = Load(v + j + 1);
-    lastChunk = here > next ? Broadcast(chunk) : lastChunk;
-    Store(v + j, Min(here, next));
-    carried = std::max(carried, rising[kWidth - 1]);
+    const Lanes here = Max(RisingMaximum(Load(v + j)), carried);
+    Store(v + j, Min(here, Load(v + j + 1)));
+    carried = LastLaneEverywhere(here);
   }
-  int lastExchange = -1;
-  for (int k = 0; k < kWidth; ++k)
-    if (lastChunk[k] >= 0) lastExchange = std::max(lastExchange, first + lastChunk[k] * kWidth + k);
-  carried = std::max(carried, v[j]);
+  Lane held = std::max(carried[0], v[j]);
   for (; j < last; ++j) {
     const Lane next = v[j + 1];
-    if (carried > next) lastExchange = j;
-    v[j] = std::min(carried, next);
-    carried = std::max(carried, next);
+    v[j] = std::min(held, next);
+    held = std::max(held, next);
   }
-  v[last] = carried;
-  return lastExchange;
+  v[last] = held;
 }
 
 // One pass of exchange steps (j - 1, j), j = last down to first + 1, on distinct places:
-// the running minimum is carried down. Returns the smallest j that exchanged, or -1.
-int FallingPass(Lane* v, int first, int last) {
-  if (first >= last) return -1;
-  Lane carried = kHighest;  // the minimum of v[j + 1 .. last]
-  Lanes lastChunk = Broadcast(-1);
-  Lane chunk = 0;
+// the running minimum is carried down and every other place moves up by one.
+void FallingPass(Lane* v, int first, int last) {
+  if (first >= last) return;
+  Lanes carried = Broadcast(kHighest);  // the minimum of v[j + 1 .. last]
   int j = last;  // the chunk covers j - kWidth + 1 .. j
-  for (; j - kWidth + 1 >= first + 1; j -= kWidth, ++chunk) {
-    const Lanes falling = FallingMinimum(Load(v + j - kWidth + 1));
-    const Lanes here = Min(falling, Broadcast(carried));
-    const Lanes previous = Load(v + j - kWidth);
-    lastChunk = previous > here ? Broadcast(chunk) : lastChunk;
-    Store(v + j - kWidth + 1, Max(here, previous));
-    carried = std::min(carried, falling[0]);
+  for (; j - kWidth + 1 >= first + 1; j -= kWidth) {
+    const Lanes here = Min(FallingMinimum(Load(v + j - kWidth + 1)), carried);
+    Store(v + j - kWidth + 1, Max(here, Load(v + j - kWidth)));
+    carried = FirstLaneEverywhere(here);
   }
-  int firstExchange = -1;
-  for (int k = 0; k < kWidth; ++k) {
-    if (lastChunk[k] < 0) continue;
-    const int at = last - lastChunk[k] * kWidth - kWidth + 1 + k;
-    if (firstExchange < 0 || at < firstExchange) firstExchange = at;
-  }
-  carried = std::min(carried, v[j]);
+  Lane held = std::min(carried[0], v[j]);
   for (; j > first; --j) {
     const Lane previous = v[j - 1];
-    if (previous > carried) firstExchange = j;
-    v[j] = std::max(carried, previous);
-    carried = std::min(carried, previous);
+    v[j] = std::max(held, previous);
+    held = std::min(held, previous);
   }
-  v[first] = carried;
-  return firstExchange;
+  v[first] = held;
 }
 
 // The comparators (i - half, i), i = l + half .. h, in this order, on places with ties
@@ -228,13 +217,16 @@ void OddEvenRoundsAtOnce(int n, int rounds) {
   // (2i + 1, 2i + 2) is (odd[i], even[i + 1]).
   const int evens = (n + 1) / 2, odds = n / 2;
   std::vector<Lane> even(std::size_t(evens) + 1), odd(std::size_t(odds) + 1);
-  for (int p = 0; p < n; ++p) (p % 2 == 0 ? even[std::size_t(p / 2)] : odd[std::size_t(p / 2)]) = places[std::size_t(p)];
+  const auto at = [&](int p) -> Lane& {
+    return p % 2 == 0 ? even[std::size_t(p / 2)] : odd[std::size_t(p / 2)];
+  };
+  for (int p = 0; p < n; ++p) at(p) = places[std::size_t(p)];
   for (int round = 0; round < rounds; ++round) {
     const bool first = ExchangeSideBySide(even.data(), odd.data(), odds);
     const bool second = ExchangeSideBySide(odd.data(), even.data() + 1, evens - 1);
     if (!first && !second) break;
   }
-  for (int p = 0; p < n; ++p) places[std::size_t(p)] = p % 2 == 0 ? even[std::size_t(p / 2)] : odd[std::size_t(p / 2)];
+  for (int p = 0; p < n; ++p) places[std::size_t(p)] = at(p);
   PlaceByLanes(places, byPlace);
 }
 
@@ -243,19 +235,20 @@ void ShakerRoundsAtOnce(int n, int rounds) {
   std::vector<int> byPlace;
   std::vector<Lane> places = DistinctPlaces(n, byPlace);
   Lane* v = places.data();
+  const auto final = [&](int p) { return int(v[p]) + kLaneBias == p; };
+  // The places are 0 .. n-1, so a run of positions at either end that hold their own
+  // place holds the smallest (largest) elements in order: no later step exchanges
+  // there, and the passes leave them out. A round that only meets such positions is
+  // one whose steps exchange nothing, which ends the rounds.
   const int last = n - 1;
-  // Beyond the last exchange of a rising pass the places are final (the largest, in
-  // order), and below the last exchange of a falling pass likewise: the steps there
-  // exchange nothing, so the passes leave them out.
   int lo = 0, hi = last;
   for (int o = 1; o <= rounds; ++o) {
-    const int top = std::min(last - o + 1, hi);
-    const int rising = RisingPass(v, lo, top);
-    if (rising < 0) break;  // lo .. top is in order: no step of any later round exchanges
-    hi = rising;
-    const int falling = FallingPass(v, std::max(o - 1, lo), std::min(last, hi));
-    if (falling < 0) break;
-    lo = falling;
+    while (lo < hi && final(lo)) ++lo;
+    while (hi > lo && final(hi)) --hi;
+    if (lo >= hi) break;
+    RisingPass(v, lo, std::min(last - o + 1, hi));
+    while (hi > lo && final(hi)) --hi;
+    FallingPass(v, std::max(o - 1, lo), hi);
   }
   PlaceByLanes(places, byPlace);
 }
