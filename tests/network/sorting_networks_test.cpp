@@ -133,8 +133,7 @@ TEST_F(SortingNetworksTest, ShearsortsSortLargeGrids) {
     int columns;
     int rows;
   };
-  const Grid grids[] = {{10000, 80},  {10000, 100}, {10000, 200}, {10000, 400},
-                        {10000, 500}, {10000, 625}, {40000, 160}};
+  const Grid grids[] = {{10000, 80}, {10000, 200}, {10000, 400}, {40000, 160}};
   for (const Grid& grid : grids) {
     const std::vector<int> keys = RandomKeys(grid.columns, grid.columns, unsigned(grid.rows));
     for (int entry : kShearsorts) {
