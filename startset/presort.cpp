@@ -24,6 +24,7 @@
 #include "sorts/common/partition_passes.h"
 #include "sorts/common/range_quicksort.h"
 #include "sorts/smooth/smoothsorts.h"
+#include "startset/exchange_rounds.h"
 #include "startset/start_set.h"
 
 namespace ord {
@@ -311,25 +312,9 @@ void NaturalMergeRounds(const Presort& p) {
   }
 }
 
-// 14: S div 2 odd-even transposition rounds.
-void OddEvenRounds(const Presort& p) {
-  for (int round = 0; round < p.S / 2; ++round) {
-    const ExchangeWatch watch;
-    for (int j = 1; j <= p.N; j += 2) ExchangeStep(j - 1, j);
-    for (int j = 2; j <= p.N; j += 2) ExchangeStep(j - 1, j);
-    if (!watch.Changed()) return;
-  }
-}
-
-// 15: S div 2 Partitsort rounds on ranges shrinking from both ends.
-void PartitsortRounds(const Presort& p) {
-  for (int k = 0; k < p.S / 2 && k < p.N - k; ++k) {
-    const Word lo = Word(k), hi = Word(p.N - k);
-    const Word m = PartitsortPass(lo, hi, PartitsortMode::Split, false);
-    PartitsortPass(lo, m, PartitsortMode::MinimumToLo, false);
-    PartitsortPass(Word(m + 1), hi, PartitsortMode::MaximumToHi, false);
-  }
-}
+// 14: S div 2 odd-even transposition rounds; 15: S div 2 Partitsort rounds on ranges
+// shrinking from both ends; 21: S div 2 shaker rounds. They are made at once
+// (exchange_rounds.cpp): step by step they cost seconds on the largest sets.
 
 // A tree over positions 0..N that finds the leftmost smallest or the rightmost largest
 // key of a range in log N: the selection passes would scan the rest of the set once per
@@ -390,16 +375,6 @@ void SelectionFromBack(const Presort& p) {
   }
 }
 
-// 21: S div 2 shaker rounds.
-void ShakerRounds(const Presort& p) {
-  for (int o = 1; o <= p.S / 2; ++o) {
-    const ExchangeWatch watch;
-    for (int j = 0; j <= p.N - o; ++j) ExchangeStep(j, j + 1);
-    for (int j = p.N; j >= o; --j) ExchangeStep(j - 1, j);
-    if (!watch.Changed()) return;
-  }
-}
-
 // What the next shearsort loop decides by: the keys, and with stable comparison the
 // start positions too. A loop after which these are as before ends the loops: the
 // loops that would follow see the same set and make the same steps. (Exchanges alone
@@ -417,8 +392,19 @@ std::vector<std::int64_t> ShearsortState(int n) {
 // Rounding to the nearest integer, halves to even.
 int RoundHalfEven(double x) { return int(std::nearbyint(x)); }
 
+// The loop count a grid of w rows must pass for the last row phase: round(ln w) + 1,
+// but at least ceil(log2 w) - 1, since ceil(log2 w) loops are what sorts every grid
+// but for one row (each loop at least halves the rows that hold both smaller and
+// greater keys); from 65 rows on the rounded logarithm can fall short.
+int LoopsBeforeLastRowPhase(int w) {
+  int ceilLog2 = 0;
+  while ((1 << ceilLog2) < w) ++ceilLog2;
+  return std::max(RoundHalfEven(std::log(double(w))) + 1, ceilLog2 - 1);
+}
+
 // 22: L shearsort loops on a grid of w rows of h elements (w * h = C), row 0 sorted
-// descending; a last row phase all ascending once L is past round(ln w) + 1.
+// descending; a last row phase all ascending once L is past the loops that leave the
+// grid sorted but for its rows.
 void ShearsortLoops(const Presort& p, std::int64_t fullL) {
   int w = RoundHalfEven(std::sqrt(double(p.C))) - 1;
   if (w == 0) w = 1;
@@ -439,7 +425,7 @@ void ShearsortLoops(const Presort& p, std::int64_t fullL) {
       for (int j = 0; j < h; ++j) StridePass(Word(j + (t & 1) * h), Word(j + p.C - h), Word(h), true, false);
     if (ShearsortState(p.C) == before) break;
   }
-  if (fullL > RoundHalfEven(std::log(double(w))) + 1) rowPhase(true);
+  if (fullL > LoopsBeforeLastRowPhase(w)) rowPhase(true);
 }
 
 // 23: L Shellsort passes down the gaps ..., 80, 36, 16, 7, 3, 1; the shifts move keys.
@@ -626,14 +612,14 @@ void ApplyPresort(Word topBit) {
     case 9: SortBlock((p.C - p.S) / 2, p.S); break;
     case 10: case 11: case 12: MergePresort(Word(entry - 10)); break;
     case 13: NaturalMergeRounds(p); break;
-    case 14: OddEvenRounds(p); break;
-    case 15: PartitsortRounds(p); break;
+    case 14: OddEvenRoundsAtOnce(p.C, p.S / 2); break;
+    case 15: PartitsortRoundsAtOnce(p.C, p.S / 2); break;
     case 16: case 17: case 18:
       if (p.L > 0) QuicksortRange(0, Word(p.N), QuicksortMode(entry - 16), false, Word(p.L));
       break;
     case 19: SelectionFromFront(p); break;
     case 20: SelectionFromBack(p); break;
-    case 21: ShakerRounds(p); break;
+    case 21: ShakerRoundsAtOnce(p.C, p.S / 2); break;
     case 22: ShearsortLoops(p, fullL); break;
     case 23: ShellsortPasses(p); break;
     case 24: SmoothsortStopped(p); break;

@@ -26,10 +26,10 @@ struct RunPair {
 };
 
 // The stretches the merge has found ascending and not changed since, start -> end
-// (inclusive, disjoint). A scan passes through them without comparing again: after a
-// split the scan from F would otherwise walk the whole rest of a long run once per
-// split, which costs the square of the range on some sets (a short run before a long
-// one in the natural mergesort).
+// (inclusive, disjoint). Only the closing scans after the loop pass through them
+// without comparing again; the scans from F after a buffered merge or a split rotation
+// compare every pair, as the merge is written, even where a long run is walked once
+// per split.
 class KnownAscending {
  public:
   // The end of the known stretch through p and p + 1; p when there is none.
@@ -63,10 +63,13 @@ class KnownAscending {
   std::map<int, int> stretches_;
 };
 
+// How a scan treats the stretches known ascending.
+enum class KnownStretches { Compare, Skip };
+
 // The end of the ascending run from p on (at most hi).
-int RunEnd(int p, int hi, const KnownAscending& known) {
+int RunEnd(int p, int hi, const KnownAscending& known, KnownStretches stretches) {
   while (p < hi) {
-    const int skipped = known.SkipFrom(p);
+    const int skipped = stretches == KnownStretches::Skip ? known.SkipFrom(p) : p;
     if (skipped > p) {
       p = skipped < hi ? skipped : hi;
       continue;
@@ -79,12 +82,12 @@ int RunEnd(int p, int hi, const KnownAscending& known) {
 
 // Finds the first two runs from pair.F on; false when the first one reaches hi (the
 // range is sorted from F on).
-bool ScanRuns(RunPair& pair, int hi, KnownAscending& known) {
-  pair.e1 = RunEnd(pair.F, hi, known);
+bool ScanRuns(RunPair& pair, int hi, KnownAscending& known, KnownStretches stretches) {
+  pair.e1 = RunEnd(pair.F, hi, known, stretches);
   known.Remember(pair.F, pair.e1);
   if (pair.e1 == hi) return false;
   pair.s2 = pair.e1 + 1;
-  pair.e2 = RunEnd(pair.s2, hi, known);
+  pair.e2 = RunEnd(pair.s2, hi, known, stretches);
   known.Remember(pair.s2, pair.e2);
   return true;
 }
@@ -244,15 +247,18 @@ void DecompositionMerge(Word lo, Word mid, Word hi) {
   KnownAscending known;
   // Each round starts from a scan: a round ends with its pair merged (and F..e2
   // sorted), but a split rotation may have left further runs behind e2, so the scan
-  // from F repeats until the first run reaches hi.
-  while (ScanRuns(pair, hi, known)) {
+  // from F repeats until the first run reaches hi. Only these closing scans pass
+  // through what is known ascending; the first scan and those inside the loop compare.
+  KnownStretches stretches = KnownStretches::Compare;
+  while (ScanRuns(pair, hi, known, stretches)) {
     for (;;) {
       if (Aborted()) return;
       if (!(pair.s2 > pair.F && pair.e1 < pair.e2 && Greater(Word(pair.e1), Word(pair.s2)))) break;
       bool rescan = false;
       if (!Step(pair, lo, hi, lenW, rescan, known)) return;
-      if (rescan && !ScanRuns(pair, hi, known)) return;
+      if (rescan && !ScanRuns(pair, hi, known, KnownStretches::Compare)) return;
     }
+    stretches = KnownStretches::Skip;
   }
 }
 

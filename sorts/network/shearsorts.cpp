@@ -2,6 +2,7 @@
 // sorted in snake order by odd-even transposition passes, columns downwards, repeated,
 // and a last row phase with every row ascending.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/controls.h"
@@ -13,12 +14,28 @@
 
 namespace ord {
 
+namespace {
+
+// The smallest k with 2^k >= rows.
+int CeilLog2(int rows) {
+  int k = 0;
+  while ((1 << k) < rows) ++k;
+  return k;
+}
+
+}  // namespace
+
 ShearsortGrid ShearsortGridFor(Word n, Word rows) {
   ShearsortGrid grid;
   // The prompt keeps the value a divisor of the column count; anything else is one row.
   grid.Rows = rows >= 1 && n % rows == 0 ? rows : Word(1);
   grid.RowLength = Word(n / grid.Rows);
-  grid.Rounds = int(std::lround(std::log(double(grid.Rows)))) + 2;
+  // round(ln e) + 2 rounds, but never fewer than the ceil(log2 e) a grid of e rows
+  // needs: each round at least halves the rows that still hold both smaller and greater
+  // keys, so after ceil(log2 e) rounds one such row is left for the last row phase.
+  // From 65 rows on round(ln e) + 2 can fall short (80 rows: 6 of 7), and the grid
+  // was left unsorted.
+  grid.Rounds = std::max(int(std::lround(std::log(double(grid.Rows)))) + 2, CeilLog2(grid.Rows));
   return grid;
 }
 

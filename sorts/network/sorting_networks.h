@@ -21,7 +21,8 @@ void IterativeBitonicSort(Word hi, BitonicMerge merge);
 void OddEvenMergeSort(Word lo, Word hi);
 
 // The shearsort grid: Rows rows of RowLength elements, Rounds = round(ln Rows) + 2
-// rounds of a row and a column phase before the last row phase.
+// (at least ceil(log2 Rows)) rounds of a row and a column phase before the last row
+// phase.
 struct ShearsortGrid {
   Word Rows = 1;
   Word RowLength = 1;

@@ -21,7 +21,11 @@ void RotationPartition(int& p, int& q) {
     while (p < q && KeyLessEqual(Elements[p].Key, pivot)) ++p;
     while (p < q && KeyGreater(Elements[q].Key, pivot)) --q;
     if (p >= q) return;
-    // key(p) is greater and key(q) is not, so both runs hold an element.
+    // key(p) is greater and key(q) is not, so both runs hold an element. The run of
+    // greater keys ends at q - 1 at the latest: key(q) was compared with the pivot by
+    // the scan just above and has not moved since, so it is not compared again, just
+    // as the first key of the lesser-or-equal run is not (the greater run's last test
+    // found it). Each run count compares only keys whose side is not yet known.
     int greater = 1;
     while (p + greater < q && KeyGreater(Elements[p + greater].Key, pivot)) ++greater;
     int lesser = 1;

@@ -8,12 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/controls.h"
+#include "engine/primitives.h"
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "panel/panel_state.h"
@@ -122,6 +124,24 @@ TEST_F(PresortTest, LargeEnoughParametersSortTheSet) {
       EXPECT_EQ(Keys(), Sorted(set.Keys));
     }
   }
+}
+
+// 10000 columns make 80 rows of 125: seven loops sort them but for one row, so the last
+// row phase (every row ascending) comes after seven loops, not after six (it used to,
+// and left the set unsorted).
+TEST_F(PresortTest, ShearsortLoopsEndWithTheRowPhaseOnceTheRowsAreSortedButOne) {
+  constexpr int kColumns = 10000, kRowLength = 125;
+  const std::vector<int> keys = RandomKeys(kColumns, kColumns, 21);
+  const auto everyRowAscending = [&] {
+    const std::vector<int> k = Keys();
+    for (int b = 0; b < kColumns; b += kRowLength)
+      if (!std::is_sorted(k.begin() + b, k.begin() + b + kRowLength)) return false;
+    return true;
+  };
+  Presort(22, keys, 6, 1);
+  EXPECT_FALSE(everyRowAscending());
+  Presort(22, keys, 7, 1);
+  EXPECT_EQ(Keys(), Sorted(keys));
 }
 
 TEST_F(PresortTest, PartialEntriesSortThePartTheirRowNames) {
@@ -305,6 +325,95 @@ TEST_F(PresortTest, ShortcutsGiveTheSameSetAsEveryLoop) {
     SetKeys(keys);
     for (int b = 0; b < loops; ++b) RadixBitPass(b % 32, false);
     EXPECT_EQ(fast, Keys());
+  }
+}
+
+// The rounds of 14, 15 and 21 are made at once; here they are made as written, exchange
+// step by exchange step, and the two must leave the same elements in the same places.
+// With start positions that repeat keys (as the start set has them while it is built)
+// two elements alike in key and start position may stand in either order.
+TEST_F(PresortTest, RoundsAtOnceLeaveWhatTheStepsOneByOneLeave) {
+  const auto step = [](int i, int j) { CompareExchange(Word(i), Word(j), true, false); };
+  const auto oddEven = [&](int n, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+      for (int j = 1; j < n; j += 2) step(j - 1, j);
+      for (int j = 2; j < n; j += 2) step(j - 1, j);
+    }
+  };
+  const auto shaker = [&](int n, int rounds) {
+    for (int o = 1; o <= rounds; ++o) {
+      for (int j = 0; j <= n - 1 - o; ++j) step(j, j + 1);
+      for (int j = n - 1; j >= o; --j) step(j - 1, j);
+    }
+  };
+  const auto partitsort = [](int n, int rounds) {
+    for (int k = 0; k < rounds && k < n - 1 - k; ++k) {
+      const Word lo = Word(k), hi = Word(n - 1 - k);
+      const Word m = PartitsortPass(lo, hi, PartitsortMode::Split, false);
+      PartitsortPass(lo, m, PartitsortMode::MinimumToLo, false);
+      PartitsortPass(Word(m + 1), hi, PartitsortMode::MaximumToHi, false);
+    }
+  };
+  struct Method {
+    int entry;
+    std::function<void(int, int)> plain;
+  };
+  const Method methods[] = {{14, oddEven}, {15, partitsort}, {21, shaker}};
+  struct Options {
+    const char* name;
+    bool stable, optionalSwap, startPosFromKey;
+  };
+  const Options options[] = {
+      {"plain", false, false, false},
+      {"stabil vergleichen", true, false, false},
+      {"stabil vergleichen, start positions from the keys", true, false, true},
+      {"option. tauschen", false, true, false},
+      {"both, start positions from the keys", true, true, true},
+  };
+  for (int n : {2, 3, 9, 16, 17, 40, 129, 1000}) {
+    for (unsigned seed : {1u, 2u}) {
+      for (int maxKey : {3, 10 * n}) {
+        const std::vector<int> keys = RandomKeys(n, maxKey, seed * 977u + unsigned(n));
+        for (int S : {1, 2, 3, 5, n / 3, n - 1, n}) {
+          for (const Method& method : methods) {
+            for (const Options& o : options) {
+              SCOPED_TRACE("entry " + std::to_string(method.entry) + ", " + o.name + ", " +
+                           std::to_string(n) + " keys up to " + std::to_string(maxKey) +
+                           ", seed " + std::to_string(seed) + ", S " + std::to_string(S));
+              const auto prepare = [&] {
+                SetKeys(keys);
+                if (o.startPosFromKey)
+                  for (int i = 0; i < n; ++i) Elements[std::size_t(i)].StartPos = Word(keys[std::size_t(i)]);
+                UseStableCompare(o.stable);
+                Ctl.CheckBox17.SetEnabled(o.optionalSwap);
+                Ctl.CheckBox17.SetChecked(o.optionalSwap);
+              };
+              prepare();
+              method.plain(n, S / 2);
+              const std::vector<TSortElement> expected = CurrentSet();
+              prepare();
+              Ctl.ComboBox4.SetItemIndex(method.entry);
+              Ctl.SpinEdit6.SetMax(n);
+              Ctl.SpinEdit6.SetValue(S);
+              ApplyPresort(Log2Floor(RowCount()));
+              const std::vector<TSortElement> made = CurrentSet();
+              for (int i = 0; i < n; ++i) {
+                const TSortElement& a = made[std::size_t(i)];
+                const TSortElement& b = expected[std::size_t(i)];
+                const bool same = o.startPosFromKey ? a.Key == b.Key && a.StartPos == b.StartPos
+                                                    : SameElement(a, b);
+                if (!same) {
+                  ADD_FAILURE() << "position " << i << " holds key " << a.Key << " (start "
+                                << a.StartPos << "), the steps leave " << b.Key << " (start "
+                                << b.StartPos << ")";
+                  break;
+                }
+              }
+            }
+          }
+        }
+      }
+    }
   }
 }
 

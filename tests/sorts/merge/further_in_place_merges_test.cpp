@@ -300,6 +300,33 @@ TEST_F(FurtherInPlaceMergesTest, DecompositionMergeFigures) {
   }
 }
 
+// After a buffered merge or a split rotation the runs are scanned again from F, every
+// pair compared: a scan that passed through a stretch it had seen ascending before the
+// rotation made one comparison too few.
+TEST_F(FurtherInPlaceMergesTest, DecompositionRescansCompareFromTheFirstRun) {
+  struct Row {
+    const char* Name;
+    int Entry;
+    std::vector<int> Keys;
+    int LenW;
+    long Comparisons;
+  };
+  const Row rows[] = {
+      {"80, rotations only", 80, {2, 3, 1, 2}, 0, 19},
+      {"80, a work area of 1", 80, {2, 3, 1, 2}, 1, 18},
+      {"135, rotations only", 135, {1, 1, 2, 1}, 0, 19},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    StartRun(row.Keys);
+    UseStableCompare(true, HasFlag(Word(row.Entry), kFlagStableCompare));
+    params::ExtraMemorySize = row.LenW;
+    RunEntry(row.Entry);
+    EXPECT_TRUE(KeysSorted());
+    EXPECT_EQ(CompareCount.load(), row.Comparisons);
+  }
+}
+
 TEST_F(FurtherInPlaceMergesTest, SingleStepFigures) {
   UseStableCompare(false);
   {

@@ -110,6 +110,44 @@ TEST_F(SortingNetworksTest, ShearsortsSortEveryZeroOneInputInEveryGrid) {
   }
 }
 
+// The rounds before the last row phase: round(ln e) + 2, but at least ceil(log2 e),
+// which a grid of e rows needs; the grids whose rounded logarithm already reaches it
+// keep their count.
+TEST_F(SortingNetworksTest, ShearsortGridsRunTheRoundsTheirRowsNeed) {
+  struct Row {
+    int rows;
+    int rounds;
+  };
+  const Row rows[] = {{1, 2}, {2, 3}, {8, 4}, {64, 6}, {65, 7}, {80, 7}, {91, 7},
+                      {160, 8}, {250, 8}, {256, 8}, {512, 9}, {2500, 12}, {10000, 14}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.rows) + " rows");
+    EXPECT_EQ(ShearsortGridFor(Word(row.rows * 4), Word(row.rows)).Rounds, row.rounds);
+  }
+}
+
+// Large grids whose rounded logarithm fell short of the rounds they need were left
+// unsorted (10000 columns in 80 rows, 40000 in 160).
+TEST_F(SortingNetworksTest, ShearsortsSortLargeGrids) {
+  UseStableCompare(false);
+  struct Grid {
+    int columns;
+    int rows;
+  };
+  const Grid grids[] = {{10000, 80}, {10000, 200}, {10000, 400}, {40000, 160}};
+  for (const Grid& grid : grids) {
+    const std::vector<int> keys = RandomKeys(grid.columns, grid.columns, unsigned(grid.rows));
+    for (int entry : kShearsorts) {
+      SCOPED_TRACE("entry " + std::to_string(entry) + ", " + std::to_string(grid.columns) +
+                   " columns in " + std::to_string(grid.rows) + " rows");
+      params::ShearsortEffective = Word(grid.rows);
+      StartRun(keys);
+      RunEntry(entry);
+      EXPECT_TRUE(KeysSorted());
+    }
+  }
+}
+
 TEST_F(SortingNetworksTest, ConditionallyStableNetworksKeepEqualKeysInStartOrder) {
   const std::vector<StartSet> sets = {
       {"duplicates 16", {2, 1, 2, 1, 3, 2, 1, 3, 1, 1, 2, 2, 3, 3, 1, 2}},
