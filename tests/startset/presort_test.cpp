@@ -20,6 +20,7 @@
 #include "engine/run_state.h"
 #include "panel/panel_state.h"
 #include "batch/batch.h"
+#include "sorts/common/partition_passes.h"
 #include "sorts/common/perfect_shuffle.h"
 #include "sorts/common/radix_passes.h"
 #include "startset/start_set.h"
