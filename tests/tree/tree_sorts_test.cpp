@@ -42,13 +42,8 @@ const std::vector<StartSet>& SortCases() {
   return cases;
 }
 
-class TreeSortsTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ResetSkipListLevelSource();
-  }
-};
+// The fixture's fresh program puts the skip list's level source back as well.
+class TreeSortsTest : public EngineTest {};
 
 TEST_F(TreeSortsTest, EveryEntrySortsAndKeepsWholeElementsStableWhereItPromises) {
   for (int entry : kAllEntries) {
