@@ -11,11 +11,13 @@
 #include <iomanip>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "engine/catalogue.h"
 #include "engine/controls.h"
 #include "engine/headless_host.h"
 #include "engine/parameters.h"
+#include "engine/program_state.h"
 #include "engine/random.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
@@ -26,6 +28,7 @@
 #include "panel/settings_file.h"
 #include "run/dispatch.h"
 #include "batch/growth_table.h"
+#include "run/program_start.h"
 #include "run/run_driver.h"
 #include "batch/video_options.h"
 #include "batch/video_recorder.h"
@@ -318,17 +321,10 @@ bool SameMultiset(std::vector<TSortElement> a, std::vector<TSortElement> b, bool
   return true;
 }
 
-// One run on the saved start set, with the generator where it stood after the build, so
-// that a run's figures do not depend on the runs before it in the same call.
-RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int columns, int rows,
-                 std::uint64_t randomState, HeadlessHost& host, std::optional<double> timeLimit) {
-  Ctl.SpinEdit2.SetValue(columns);
-  Ctl.SpinEdit3.SetValue(rows);
-  SizeElementArrays(Word(columns));
-  std::copy(startSet.begin(), startSet.end(), Elements.begin());
+// One run on the start set just prepared (PrepareStartSet).
+RunResult RunOne(int entry, HeadlessHost& host, std::optional<double> timeLimit) {
   ChooseCatalogueEntry(entry);
   UpdateStabilityBoxes(/*includeGlobal=*/true);  // as after choosing the value distribution
-  SetRandomState(randomState);
   gRun.result.reset();
   gRun.calls = 0;
   gRun.timedOut = false;
@@ -495,19 +491,52 @@ void PrintProgress(std::ostream& err, std::size_t number, std::size_t total, con
 
 namespace {
 
-HeadlessHost& ResetBatchState() {
+HeadlessHost& BatchHost() {
   static HeadlessHost host;
+  return host;
+}
+
+// A fresh program on the batch's pretend screen, with the batch's observers of a run.
+HeadlessHost& ResetBatchState() {
+  HeadlessHost& host = BatchHost();
   SetHost(&host);
   host.SetScreenSize(kBatchScreenSize, kBatchScreenSize);
-  ResetRunState();
-  ResetRandomToStartState();
-  InitConstantTables();
-  Ctl.Reset(kBatchScreenSize, kBatchScreenSize);
-  params::ResetToInitialValues();
-  InitRunLayer();
+  host.Messages.clear();
+  InstallProgramState();
+  ResetProgramState();
   SetStartSetRebuildHook(&CaptureResult);
   SetRunStartObserver(&OnRunStart);
   return host;
+}
+
+// From a fresh program: the panel filled in as the options ask and the start set
+// built. Every entry of a call starts here, so none sees what an entry before it left
+// behind (a column count rounded to a power of two and the parameters derived from
+// it, the skip list's level source, ...).
+std::optional<Failure> PrepareStartSet(const BatchOptions& o, PanelState& panel,
+                                       std::ostream& err) {
+  PanelReady = false;
+  std::optional<Failure> failure = OpenPanel(o, panel, err);
+  if (!failure) failure = ApplyOptions(o, panel);
+  if (failure) return failure;
+  HoldBlockSizeBound(err);
+  if (o.seed) ReseedRandom(*o.seed);
+  BuildBatchStartSet(o);
+  // A run option: checked before the start button, as a user does, so the start set
+  // is built as the panel built it before (with the box, random exchanges that do not
+  // order their pair would be declined and "unsorted" would come out sorted).
+  if (o.optionalSwap) Ctl.CheckBox17.SetChecked(true);
+  return std::nullopt;
+}
+
+// Runs one entry from a fresh program; the settings file's skipped lines go to
+// `settingsErr`. Nothing when the options do not fit the panel (the first preparation
+// has told already).
+RunResult RunFresh(int entry, const BatchOptions& o, std::ostream& settingsErr) {
+  HeadlessHost& host = ResetBatchState();
+  PanelState panel;
+  PrepareStartSet(o, panel, settingsErr);
+  return RunOne(entry, host, o.timeLimitSeconds);
 }
 
 }  // namespace
@@ -540,25 +569,18 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
                    std::ostream& trace) {
-  HeadlessHost& host = ResetBatchState();
-  PanelState panel;  // the rules every count and box goes through, as in the window
-  PanelReady = false;
-  std::optional<Failure> failure = OpenPanel(o, panel, err);
-  if (!failure) failure = ApplyOptions(o, panel);
-  if (failure) {
-    err << "ordnarium-batch: " << failure->message << '\n';
-    return failure->code;
+  {
+    // The options checked once through the rules every count and box goes through, as
+    // in the window; every run then prepares its own fresh program the same way.
+    ResetBatchState();
+    PanelState panel;
+    if (std::optional<Failure> failure = PrepareStartSet(o, panel, err)) {
+      err << "ordnarium-batch: " << failure->message << '\n';
+      return failure->code;
+    }
   }
-  HoldBlockSizeBound(err);
-  if (o.seed) ReseedRandom(*o.seed);
-  BuildBatchStartSet(o);
-  // A run option: checked before the start button, as a user does, so the start set
-  // is built as the panel built it before (with the box, random exchanges that do not
-  // order their pair would be declined and "unsorted" would come out sorted).
-  if (o.optionalSwap) Ctl.CheckBox17.SetChecked(true);
-  const int columns = ColumnCount(), rows = RowCount();
-  const std::vector<TSortElement> startSet = CurrentElements();
-  const std::uint64_t randomState = RandomState();
+  std::ostringstream toldAlready;  // the settings file's skipped lines, named above
+  HeadlessHost& host = BatchHost();
 
   gRun.abortAfter = o.abortAfter.value_or(0);
   gRun.roundLimit = o.rounds.value_or(1);
@@ -572,8 +594,7 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
     if (problem.empty()) {
       gRun.video = &*video;
       gRun.trace = nullptr;
-      const RunResult silent =
-          RunOne(o.entries.front(), startSet, columns, rows, randomState, host, o.timeLimitSeconds);
+      const RunResult silent = RunFresh(o.entries.front(), o, toldAlready);
       gRun.trace = o.trace ? &trace : nullptr;
       problem = video->BeginRecording(silent.columns, silent.rows, host);
     }
@@ -588,7 +609,7 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
   int exitCode = kBatchOk;
   for (std::size_t i = 0; i < o.entries.size(); ++i) {
     const int entry = o.entries[i];
-    RunResult r = RunOne(entry, startSet, columns, rows, randomState, host, o.timeLimitSeconds);
+    RunResult r = RunFresh(entry, o, toldAlready);
     if (video) {
       gRun.video = nullptr;
       if (std::string problem = video->Finish(host); !problem.empty()) {

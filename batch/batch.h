@@ -15,7 +15,9 @@ namespace ord {
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              std::ostream& trace);
 
-// The same on options already parsed: one start set, every entry run on it.
+// The same on options already parsed. Every entry runs from a fresh program
+// (ResetProgramState) with the panel filled in and the start set built anew, so every
+// entry of one call gets the same start set and the same random draws.
 int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
                    std::ostream& trace);
 

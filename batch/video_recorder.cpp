@@ -139,7 +139,6 @@ std::string VideoRecorder::BeginRecording(int columns, int rows, HeadlessHost& h
     if (ConcurrentCounting.load(std::memory_order_relaxed)) CaptureDue();
   };
   gRecording = this;
-  gShowHook = &AtShowPoint;
   recording_ = true;
   return {};
 }
@@ -152,6 +151,8 @@ std::uint64_t VideoRecorder::CallOfFrame(int frame) const {
 void VideoRecorder::RunStarted() {
   calls_ = 0;
   if (!recording_) return;
+  // Set at the run's start: every run starts from a fresh program without observers.
+  gShowHook = &AtShowPoint;
   nextFrame_ = 0;
   nextCall_ = 0;
   due_ = 0;

@@ -11,9 +11,11 @@
 #include "engine/controls.h"
 #include "engine/headless_host.h"
 #include "engine/primitives.h"
+#include "engine/program_state.h"
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/surface.h"
+#include "run/program_start.h"
 #include "sorts/common/range_quicksort.h"
 #include "startset/start_set.h"
 
@@ -33,9 +35,9 @@ HeadlessHost& Host() {
 // A random set of n keys in 1..rows, drawn into a kept image when pixels is set.
 void Prepare(int n, int rows, bool pixels) {
   SetHost(&Host());
-  ResetRunState();
-  InitConstantTables();
-  Ctl.Reset(kLargestSet, kLargestSet);
+  Host().SetScreenSize(kLargestSet, kLargestSet);
+  InstallProgramState();
+  ResetProgramState();
   Ctl.SpinEdit2.SetValue(n);
   Ctl.SpinEdit3.SetValue(rows);
   SizeElementArrays(Word(n));

@@ -13,6 +13,8 @@ constexpr int kOneColouredLines = 0;  // RadioGroup4 "einfarbig"
 bool ShowAgainPowerOfTwo = true;
 bool ShowAgainBlackBars = true;
 
+void ResetNotices() { ShowAgainPowerOfTwo = ShowAgainBlackBars = true; }
+
 const char* const kPowerOfTwoNoticeText =
     "Einige Sortieralgorithmen wie dieser funktionieren nur mit Zweierpotenzen als "
     "Elementeanzahlen. Entspricht die voreingestellte Spaltenanzahl dem nicht, wird sie "

@@ -8,6 +8,8 @@ namespace ord {
 // the flag stays cleared (settings keys "showagain_zweierpotenz", "showagain_blackbars").
 extern bool ShowAgainPowerOfTwo;
 extern bool ShowAgainBlackBars;
+// Both flags back to true, as at program start.
+void ResetNotices();
 
 extern const char* const kPowerOfTwoNoticeText;
 extern const char* const kSpecialSortNoticeText;

@@ -16,6 +16,12 @@ namespace ord {
 ScreenPoint SavedCursorPos;
 RunOutcome LastRunOutcome;
 
+void ResetReportState() {
+  SavedCursorPos = ScreenPoint{};
+  LastRunOutcome = RunOutcome{};
+  RunRefused = false;
+}
+
 namespace {
 
 StartSetRebuildHook gRebuild = nullptr;

@@ -72,4 +72,7 @@ struct RunOutcome {
 };
 extern RunOutcome LastRunOutcome;
 
+// No report made yet: LastRunOutcome empty, RunRefused clear, no saved cursor position.
+void ResetReportState();
+
 }  // namespace ord

@@ -37,6 +37,8 @@ std::uint32_t PowersOfTwo[32];
 std::uint32_t PowersOfThree[20];
 Word LeonardoNumbers[kLeonardoCount];
 std::int32_t RandomTable[32];
+std::uint32_t SkipListLevelBits = 0;
+int SkipListTakesLeft = kSkipListTakesPerWord;
 
 void InitConstantTables() {
   for (int i = 0; i < 32; ++i) PowersOfTwo[i] = std::uint32_t{1} << i;
@@ -92,10 +94,13 @@ void ResetRunState() {
   RegenPending = false;
   StableCompare = false;
   PanelVisible = true;
+  PanelReady = false;
   DistinctTiedToRows = false;
   MaxRangePreference = false;
   AlgorithmIndex = 0;
   RunTicks = 0;
+  SkipListLevelBits = 0;
+  SkipListTakesLeft = kSkipListTakesPerWord;
 }
 
 }  // namespace ord

@@ -1,6 +1,6 @@
 #pragma once
 // The shared state of a run: element arrays, counters, run flags, constant tables.
-// Global on purpose; ResetRunState() puts all of it back for tests.
+// Global on purpose; ResetRunState() puts all of it back (through ResetProgramState).
 
 #include <atomic>
 #include <cstdint>
@@ -87,6 +87,13 @@ constexpr int kLeonardoCount = 23;
 extern Word LeonardoNumbers[kLeonardoCount];
 extern std::int32_t RandomTable[32];  // indices 1..31 are used
 
+// The skip list's level source (Skipsort): a bit word whose two-bit takes give a node's
+// level, drawn anew after kSkipListTakesPerWord takes. It persists between runs like
+// the generator: an empty word with all its takes left at program start.
+constexpr int kSkipListTakesPerWord = 15;
+extern std::uint32_t SkipListLevelBits;
+extern int SkipListTakesLeft;
+
 void InitConstantTables();
 
 double Log2(Word x);             // -1 for 0
@@ -103,7 +110,8 @@ int BrakeFactor();
 // (only when a length differs; new records are zero).
 void SizeElementArrays(Word n);
 
-// Back to a fresh program: arrays empty, counters and flags cleared.
+// Back to a fresh program: arrays empty, counters and flags cleared, the skip list's
+// level source as at program start (part of ResetProgramState).
 void ResetRunState();
 void ResetCounters();
 

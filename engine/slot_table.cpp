@@ -32,6 +32,11 @@ void ResetSlotTable(Word n) {
   ThreadSlots[1].Hi = Word(n - 1);
 }
 
+void ClearSlotTable() {
+  ThreadSlots.clear();
+  SlotIndex = 0;
+}
+
 void BuildSlotTree(Word lo, Word hi, Word root) {
   constexpr Word kLeftSide = 1;
   constexpr Word kRightSide = 0;

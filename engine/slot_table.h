@@ -31,6 +31,8 @@ std::uint32_t SlotPowerOfTwo(Word n);
 void ClearSlots(Word first);
 // Run start: size the table to 2P + 1 records, clear it, record 1 := 0..n-1.
 void ResetSlotTable(Word n);
+// As at program start: no records, SlotIndex 0.
+void ClearSlotTable();
 // Fills the split tree of lo..hi with the node of lo..hi numbered root.
 void BuildSlotTree(Word lo, Word hi, Word root);
 

@@ -10,6 +10,13 @@ RandomTraceHook gRandomTraceHook = nullptr;
 RoundEndHook gRoundEndHook = nullptr;
 ShowHook gShowHook = nullptr;
 
+void ResetObservers() {
+  gTraceHook = nullptr;
+  gRandomTraceHook = nullptr;
+  gRoundEndHook = nullptr;
+  gShowHook = nullptr;
+}
+
 void CallTraceHook(TraceOp op, int a, int b) {
   const TraceHook hook = gTraceHook;
   if (!hook) return;

@@ -50,6 +50,9 @@ extern ShowHook gShowHook;
 // AbortRequested) so that a repeating shuffle has a bounded end without a user.
 using RoundEndHook = void (*)();
 extern RoundEndHook gRoundEndHook;
+
+// Every observer above removed, as at program start.
+void ResetObservers();
 inline void ShuffleRoundEnded() {
   if (gRoundEndHook) gRoundEndHook();
 }

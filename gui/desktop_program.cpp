@@ -2,28 +2,21 @@
 
 #include "gui/desktop_program.h"
 
-#include "engine/notices.h"
-#include "engine/parameters.h"
-#include "engine/random.h"
-#include "engine/run_state.h"
+#include "engine/program_state.h"
 #include "gui/control_panel.h"
 #include "gui/processing_window.h"
 #include "gui/qt_host.h"
 #include "panel/panel_state.h"
 #include "panel/settings_file.h"
+#include "run/program_start.h"
 #include "run/run_driver.h"
 
 namespace ord {
 
 DesktopProgram::DesktopProgram() : host_(std::make_unique<QtHost>()) {
-  ResetRunState();
-  ResetRandomToStartState();
-  InitConstantTables();
-  Ctl.Reset(host_->ScreenWidth(), host_->ScreenHeight());
-  params::ResetToInitialValues();
-  ShowAgainPowerOfTwo = true;
-  ShowAgainBlackBars = true;
-  InitRunLayer();
+  // The Qt host is the current host: its screen gives the count fields' defaults.
+  InstallProgramState();
+  ResetProgramState();
   panel_ = std::make_unique<PanelState>();
   panel_->SetRunDriver([] { return Button2Click(); });
 }

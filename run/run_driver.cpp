@@ -11,6 +11,7 @@
 #include "engine/main_thread_queue.h"
 #include "engine/notices.h"
 #include "engine/primitives.h"
+#include "engine/program_state.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
@@ -75,6 +76,15 @@ constexpr std::chrono::microseconds kWorkerWaitPause{250};
 void SetRunStartObserver(RunStartObserver observer) { gRunStartObserver = observer; }
 
 void InitRunLayer() { SetStartSetRebuildHook(&BuildStartSet); }
+
+namespace {
+void ResetRunLayer() {
+  InitRunLayer();
+  gRunStartObserver = nullptr;
+}
+}  // namespace
+
+void RegisterRunState() { RegisterStateReset(StateLayer::Run, &ResetRunLayer); }
 
 bool NeedsPowerOfTwo(int index) {
   return index >= 0 && index < kCatalogueSize && HasFlag(Word(index), kFlagPowerOfTwo);

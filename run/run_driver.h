@@ -3,8 +3,12 @@
 
 namespace ord {
 
-// Installs the start-set rebuild of the report's return rules. Call once at start-up.
+// Installs the start-set rebuild of the report's return rules.
 void InitRunLayer();
+
+// The run layer's part of the program state: the report's rebuild is BuildStartSet
+// (InitRunLayer) and no run-start observer is set.
+void RegisterRunState();
 
 // Runs the chosen catalogue entry (AlgorithmIndex) on the current start set: power-of-
 // two rounding, parameters, reset, initial drawing, the algorithm, the report.

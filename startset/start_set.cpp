@@ -8,8 +8,10 @@
 #include "engine/controls.h"
 #include "engine/host.h"
 #include "engine/primitives.h"
+#include "engine/program_state.h"
 #include "engine/run_state.h"
 #include "sorts/common/block_swap.h"
+#include "startset/presort.h"
 #include "startset/structures.h"
 #include "startset/value_generation.h"
 
@@ -30,7 +32,11 @@ void DrawColumnsIfCovered() {
   for (std::size_t x = 0; x < columns; ++x) DrawColumn(Word(x), false);
 }
 
+void ResetStartSetState() { LoopFieldArmed = true; }
+
 }  // namespace
+
+void RegisterStartSetState() { RegisterStateReset(StateLayer::StartSet, &ResetStartSetState); }
 
 void NoteStartSetShape() { DistinctTiedToRows = RowCount() == Ctl.SpinEdit7.Value(); }
 

@@ -20,4 +20,7 @@ void NoteStartSetShape();
 // (startset/presort.cpp).
 void ApplyPresort(Word topBit);
 
+// The start-set layer's part of the program state: the pre-sorting's loop field armed.
+void RegisterStartSetState();
+
 }  // namespace ord

@@ -5,11 +5,12 @@
 #include <tuple>
 
 #include "engine/controls.h"
-#include "engine/notices.h"
-#include "engine/parameters.h"
+#include "engine/program_state.h"
 #include "engine/random.h"
+#include "engine/report.h"
 #include "engine/run_state.h"
 #include "engine/surface.h"
+#include "run/program_start.h"
 
 namespace ord::testing {
 
@@ -66,14 +67,11 @@ Pairs CallRecorder::PairsOf(TraceOp op) const {
 void EngineTest::SetUp() {
   SetHost(&host);
   host.SetScreenSize(kScreenWidth, kScreenHeight);
-  ResetRunState();
-  ResetRandomToStartState();
-  InitConstantTables();
-  Ctl.Reset(kScreenWidth, kScreenHeight);
-  params::ResetToInitialValues();
-  ShowAgainPowerOfTwo = ShowAgainBlackBars = true;
-  PanelReady = false;
-  gTraceHook = nullptr;
+  InstallProgramState();
+  ResetProgramState();
+  // The tests look at the set a run leaves: no rebuild after the report unless a test
+  // installs one.
+  SetStartSetRebuildHook(nullptr);
 }
 
 void EngineTest::TearDown() {

@@ -81,8 +81,8 @@ struct AbortSweep {
   long CallLimit = 0;  // a run past this many calls fails as a runaway; 0: none
 };
 
-// Resets controls, run state and generator, installs a headless host, and sizes the
-// arrays for `columns` elements (rows default to the same).
+// A fresh program (ResetProgramState) on a headless host of 1920 x 1080; the report
+// rebuilds no start set.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -196,6 +196,15 @@ int UnfinishedThreadCount() { return gUnfinished.load(); }
 int PeakLiveThreads() { return Registry().Peak(); }
 void ResetPeakLiveThreads() { Registry().ResetPeak(); }
 
+void ResetThreadRuntime() {
+  JoinAllThreads();
+  {
+    std::lock_guard<std::mutex> lock(gQueuesMutex);
+    gQueues.clear();
+  }
+  Registry().ResetPeak();
+}
+
 void PostUserMessage(ThreadId id) {
   std::lock_guard<std::mutex> lock(gQueuesMutex);
   const auto it = gQueues.find(id);

@@ -58,6 +58,9 @@ int LiveThreadCount();
 int UnfinishedThreadCount();
 int PeakLiveThreads();
 void ResetPeakLiveThreads();
+// As at program start (call on the main thread, between runs): every thread joined,
+// no message queue left, the peak back to 0.
+void ResetThreadRuntime();
 
 // --- message queues ---
 enum class ThreadMessage { User, Other, Aborted };

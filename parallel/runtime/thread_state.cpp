@@ -8,7 +8,9 @@
 #include "engine/host.h"
 #include "engine/main_thread_queue.h"
 #include "engine/parameters.h"
+#include "engine/program_state.h"
 #include "engine/run_state.h"
+#include "parallel/runtime/thread_ceiling.h"
 
 namespace ord {
 
@@ -48,6 +50,27 @@ void ResetThreadState(Word catalogueIndex) {
   CompareBeforeSwap = catalogueIndex != 168;
   gHandshakePending = false;
 }
+
+namespace {
+
+void ResetParallelState() {
+  ResetThreadRuntime();
+  RunningThreads = 0;
+  LockedSync = true;
+  StartThreadMode = false;
+  StartThreadId = kNoThread;
+  ParamLo = ParamMid = ParamHi = 0;
+  ParamAscending = true;
+  PassSwapped = false;
+  ResultWord = 0;
+  CompareBeforeSwap = true;
+  gHandshakePending = false;
+  LiveThreadCeiling = kLiveThreadCeiling;
+}
+
+}  // namespace
+
+void RegisterParallelState() { RegisterStateReset(StateLayer::Parallel, &ResetParallelState); }
 
 void RaiseRunningThreads() {
   std::lock_guard<std::recursive_mutex> lock(EngineLock);

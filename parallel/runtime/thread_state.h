@@ -42,6 +42,11 @@ extern bool CompareBeforeSwap;
 // Run start: counters, modes and words as the run driver sets them for the entry.
 void ResetThreadState(Word catalogueIndex);
 
+// The parallel layer's part of the program state: the thread state above as at program
+// start, the live-thread ceiling at its default, every thread joined and no message
+// queue left.
+void RegisterParallelState();
+
 // --- locked counter operations ---
 void RaiseRunningThreads();
 void LowerRunningThreads();

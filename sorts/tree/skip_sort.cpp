@@ -16,23 +16,9 @@ namespace {
 
 constexpr int kMaxLevel = 16;
 constexpr std::int32_t kStopperKey = 65535;  // above every key: every walk ends before it
-// The level source's bit word gives this many two-bit takes before it is drawn anew,
-// like the entries of RandomTable: a draw in 0 .. 2^31-2.
-constexpr int kTakesPerWord = 15;
+// The level source's bit word (SkipListLevelBits, in the run state) is drawn anew like
+// the entries of RandomTable: a draw in 0 .. 2^31-2.
 constexpr std::int64_t kLevelWordRange = 2147483647;
-
-// Persists between runs, as from program start: an empty word with 15 takes left.
-std::uint32_t gLevelBits = 0;
-int gTakesLeft = kTakesPerWord;
-
-}  // namespace
-
-void ResetSkipListLevelSource() {
-  gLevelBits = 0;
-  gTakesLeft = kTakesPerWord;
-}
-
-namespace {
 
 // A node holds a copy of its element and forward links for levels 1..16.
 struct TSkipNode {
@@ -100,13 +86,13 @@ class TSkipList {
     int level = 0;
     bool higher;
     do {
-      if (gTakesLeft == 0) {
-        gLevelBits = std::uint32_t(RandomInt(kLevelWordRange));
-        gTakesLeft = kTakesPerWord;
+      if (SkipListTakesLeft == 0) {
+        SkipListLevelBits = std::uint32_t(RandomInt(kLevelWordRange));
+        SkipListTakesLeft = kSkipListTakesPerWord;
       }
-      higher = (gLevelBits & 3u) == 0;
-      gLevelBits >>= 2;
-      --gTakesLeft;
+      higher = (SkipListLevelBits & 3u) == 0;
+      SkipListLevelBits >>= 2;
+      --SkipListTakesLeft;
       ++level;
     } while (higher && level < kMaxLevel);
     return level;

@@ -17,8 +17,5 @@ void SkipSort();                // 234 (skip_sort.cpp); stable
 void SplaySort();               // 241 (splay_sort.cpp); stable by composite keys
 void TreeSort();                // 253 (tournament_sort.cpp); not stable
 
-// The skip list's level source (a bit word and the takes left in it) persists between
-// runs; this puts it back to its state at program start.
-void ResetSkipListLevelSource();
 
 }  // namespace ord

@@ -10,9 +10,11 @@
 #include "engine/controls.h"
 #include "engine/notices.h"
 #include "engine/parameters.h"
+#include "engine/program_state.h"
 #include "engine/run_state.h"
 #include "panel/panel_state.h"
 #include "batch/batch.h"
+#include "run/program_start.h"
 #include "run/run_driver.h"
 #include "startset/start_set.h"
 #include "tests/test_support.h"
@@ -59,10 +61,8 @@ Fields ThroughThePanel(const std::vector<Step>& steps) {
   HeadlessHost host;
   SetHost(&host);
   host.SetScreenSize(kBatchScreen, kBatchScreen);
-  ResetRunState();
-  Ctl.Reset(kBatchScreen, kBatchScreen);
-  params::ResetToInitialValues();
-  PanelReady = false;
+  InstallProgramState();
+  ResetProgramState();
   Fields fields{};
   {
     PanelState panel;

@@ -12,9 +12,11 @@
 
 #include "engine/controls.h"
 #include "engine/primitives.h"
+#include "engine/program_state.h"
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/surface.h"
+#include "run/program_start.h"
 #include "startset/structures.h"
 #include "startset/value_generation.h"
 #include "tests/test_support.h"
@@ -387,10 +389,9 @@ std::uint64_t Digest() {
 TEST(StartSetDigestTest, EveryStructureBuildsTheSameSetsAsBefore) {
   HeadlessHost host;
   SetHost(&host);
-  ResetRunState();
-  ResetRandomToStartState();
-  InitConstantTables();
-  Ctl.Reset(1920, 1080);
+  host.SetScreenSize(1920, 1080);
+  InstallProgramState();
+  ResetProgramState();
   PanelReady = true;
   Ctl.SpinEdit2.SetValue(90);
   Ctl.SpinEdit3.SetValue(60);

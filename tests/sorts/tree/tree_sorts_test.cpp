@@ -23,13 +23,7 @@ constexpr int kTournamentEntry = 253;  // the one tree sort that is not stable
 constexpr int kSkipSortEntry = 234;
 
 void RunEntry(int index) { RunEntryFrom(TreeEntries(), index); }
-class TreeSortsTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ResetSkipListLevelSource();
-  }
-};
+using TreeSortsTest = EngineTest;
 
 // The tournament has 2n entries: beyond 32768 elements a 16-bit leaf index would wrap.
 TEST_F(TreeSortsTest, EveryEntrySortsASetOfMoreThan32768Elements) {
