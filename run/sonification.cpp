@@ -8,6 +8,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace ord {
 
@@ -84,14 +85,22 @@ double ToneFrequency(int key, int rows) {
   return kLowestToneHz * std::pow(kHighestToneHz / kLowestToneHz, x);
 }
 
-SoundMixer::SoundMixer(std::vector<VoiceSetup> voices) {
+SoundMixer::SoundMixer(std::vector<VoiceSetup> voices) { SetVoices(std::move(voices)); }
+
+void SoundMixer::SetVoices(std::vector<VoiceSetup> voices) {
+  voices_.clear();
   for (const VoiceSetup& setup : voices) {
     Voice voice;
     voice.Setup = setup;
+    voice.DecidedSlots = NextOpenSample() / kSoundSlotSamples;
     voices_.push_back(voice);
   }
   // Independent voices add up in power, not in amplitude.
   voiceGain_ = float(1 / std::sqrt(double(std::max<std::size_t>(voices_.size(), 1))));
+}
+
+std::int64_t SoundMixer::NextOpenSample() const {
+  return (rendered_ + kSoundSlotSamples - 1) / kSoundSlotSamples * kSoundSlotSamples;
 }
 
 void SoundMixer::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }

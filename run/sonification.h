@@ -62,6 +62,11 @@ class SoundMixer {
     int Rows = 1;
   };
   explicit SoundMixer(std::vector<VoiceSetup> voices);
+  // New voices from the next slot not yet sounding on; the tones that sound go on.
+  void SetVoices(std::vector<VoiceSetup> voices);
+  // The first sample of the first slot still open to a call: an event there is heard
+  // as soon as the mixer can place it.
+  std::int64_t NextOpenSample() const;
 
   void Add(const SoundEvent& event);
   // Starts `tone` at the next sample to be rendered.
