@@ -1,6 +1,7 @@
-// The sound device on Qt Multimedia: a QAudioSink in a thread of its own pulls from
-// a QIODevice of ours, which renders the mixer's next samples on each read. Callers on
-// any thread add tones and calls to the mixer under one lock.
+// The sound device on Qt Multimedia: a QAudioSink in a thread of its own, topped up
+// by a timer of that thread with the mixer's next samples whenever the device's
+// buffer has room. Callers on any thread add tones and calls to the mixer under one
+// lock.
 
 #include "gui/audio_output.h"
 
@@ -11,6 +12,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +27,8 @@ namespace {
 // The device's buffer: the delay between a call and its tone, and the margin against
 // the audio thread being late.
 constexpr int kLatencyMilliseconds = 40;
-// The longest piece rendered at one read (the device asks for its free buffer).
-constexpr int kLargestRead = kSoundRate / 10;
+// How often the device's buffer is topped up: well within its length.
+constexpr int kTopUpMilliseconds = 5;
 // The end beep fades in and out over 5 ms, so it starts and stops without a click.
 constexpr int kBeepFadeSamples = kSoundRate / 200;
 constexpr float kBeepAmplitude = 0.3f;
@@ -60,7 +62,8 @@ struct AudioOutput::Stream {
   QThread thread;
   QObject* context = nullptr;  // lives in the thread: what runs there runs through it
   QAudioSink* sink = nullptr;  // in the thread
-  std::unique_ptr<QIODevice> source;
+  QIODevice* device = nullptr; // the sink's, written to
+  QTimer* topUp = nullptr;     // in the thread
 
   // Runs f in the audio thread and waits for it.
   template <typename F>
@@ -72,8 +75,11 @@ struct AudioOutput::Stream {
     }
   }
 
-  // The samples the device reads: the mixer's next ones.
-  std::size_t Render(char* data, std::size_t frames) {
+  // Fills the room in the device's buffer with the mixer's next samples.
+  void TopUp() {
+    if (!sink || !device) return;
+    const std::size_t frames = std::size_t(std::max<qsizetype>(sink->bytesFree(), 0)) / BytesPerFrame();
+    if (frames == 0) return;
     std::vector<float> samples(frames * kSoundChannels);
     {
       std::lock_guard<std::mutex> lock(mutex);
@@ -81,12 +87,11 @@ struct AudioOutput::Stream {
     }
     rendered.notify_all();
     if (!int16) {
-      std::memcpy(data, samples.data(), samples.size() * sizeof(float));
-      return samples.size() * sizeof(float);
+      device->write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * sizeof(float)));
+    } else {
+      const std::vector<std::int16_t> whole = ToInt16(samples);
+      device->write(reinterpret_cast<const char*>(whole.data()), qint64(whole.size() * sizeof(std::int16_t)));
     }
-    const std::vector<std::int16_t> whole = ToInt16(samples);
-    std::memcpy(data, whole.data(), whole.size() * sizeof(std::int16_t));
-    return whole.size() * sizeof(std::int16_t);
   }
 
   std::size_t BytesPerFrame() const {
@@ -97,34 +102,10 @@ struct AudioOutput::Stream {
   void CloseDevice();
 };
 
-namespace {
-
-// A source that never ends: each read is the mixer's next samples, silence included.
-class MixerSource : public QIODevice {
- public:
-  explicit MixerSource(AudioOutput::Stream& stream) : stream_(stream) {}
-  bool isSequential() const override { return true; }
-  qint64 bytesAvailable() const override {
-    return qint64(kLargestRead * stream_.BytesPerFrame()) + QIODevice::bytesAvailable();
-  }
-
- protected:
-  qint64 readData(char* data, qint64 maxSize) override {
-    const std::size_t frames = std::min<std::size_t>(std::size_t(maxSize) / stream_.BytesPerFrame(), kLargestRead);
-    if (frames == 0) return 0;
-    return qint64(stream_.Render(data, frames));
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  AudioOutput::Stream& stream_;
-};
-
-}  // namespace
-
 void AudioOutput::Stream::OpenDevice() {
   // Stays: the sound system may complain again whenever its server goes.
-  gFormerHandler = qInstallMessageHandler(&DropSoundSystemComplaints);
+  static const bool filtered = (gFormerHandler = qInstallMessageHandler(&DropSoundSystemComplaints), true);
+  (void)filtered;
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   AudioState result = AudioState::Failed;
   if (device.isNull()) {
@@ -139,13 +120,16 @@ void AudioOutput::Stream::OpenDevice() {
       int16 = true;
     }
     if (device.isFormatSupported(format)) {
-      source = std::make_unique<MixerSource>(*this);
-      source->open(QIODevice::ReadOnly);
       sink = new QAudioSink(device, format, context);
       sink->setBufferSize(qsizetype(kSoundRate / 1000 * kLatencyMilliseconds) * qsizetype(BytesPerFrame()));
-      sink->start(source.get());
-      if (sink->error() == QAudio::NoError) {
+      this->device = sink->start();
+      if (this->device && sink->error() == QAudio::NoError) {
         result = AudioState::Playing;
+        topUp = new QTimer(context);
+        topUp->setTimerType(Qt::PreciseTimer);
+        QObject::connect(topUp, &QTimer::timeout, context, [this] { TopUp(); });
+        topUp->start(kTopUpMilliseconds);
+        TopUp();
         QObject::connect(sink, &QAudioSink::stateChanged, context, [this] {
           if (sink && (sink->error() == QAudio::OpenError || sink->error() == QAudio::FatalError)) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -163,12 +147,14 @@ void AudioOutput::Stream::OpenDevice() {
 }
 
 void AudioOutput::Stream::CloseDevice() {
+  delete topUp;
+  topUp = nullptr;
   if (sink) {
     sink->stop();
     delete sink;
     sink = nullptr;
   }
-  source.reset();
+  device = nullptr;
 }
 
 AudioOutput& AudioOutput::Instance() {
