@@ -3,6 +3,7 @@
 #include "batch/video_sound.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "batch/video_recorder.h"
 #include "engine/run_state.h"
@@ -11,9 +12,11 @@ namespace ord {
 
 namespace {
 
+// The key at a position as the window draws it: its height is |key|.
 int KeyAt(int position) {
   if (position < 0 || std::size_t(position) >= Elements.size()) return 0;
-  return int(Elements[std::size_t(position)].Key);
+  const std::int64_t key = Elements[std::size_t(position)].Key;
+  return int(std::min<std::int64_t>(key < 0 ? -key : key, INT32_MAX));
 }
 
 }  // namespace
@@ -38,20 +41,29 @@ void VideoSound::RunStarted() {
   std::lock_guard<std::mutex> lock(mutex_);
   calls_ = 0;
   writePending_ = false;
+  events_.clear();
 }
 
 void VideoSound::BeginRecording(int rows) {
   std::lock_guard<std::mutex> lock(mutex_);
   counted_ = calls_;
+  events_.clear();
   mixer_.emplace(std::vector<SoundMixer::VoiceSetup>{{0, std::max(rows, 1)}});
 }
 
 void VideoSound::Sound(std::int64_t sample, int keyCount, int a, int b) {
   SoundEvent e;
   e.Sample = sample;
+  e.Voice = voice_;
   e.KeyCount = keyCount;
   e.Keys[0] = a;
   e.Keys[1] = b;
+  if (!events_.empty() && events_.back().Sample / kSoundSlotSamples == sample / kSoundSlotSamples) {
+    events_.back() = e;  // the most recent call of a slot wins
+  } else {
+    events_.push_back(e);
+  }
+  e.Voice = 0;
   mixer_->Add(e);
 }
 
@@ -98,6 +110,12 @@ void VideoSound::Pull(float* interleaved, std::size_t frames) {
   // A write whose tone is due now has been made: the frame showing it is being taken.
   if (writePending_ && writeSample_ < mixer_->Rendered() + std::int64_t(frames)) ResolveWrite();
   mixer_->Render(interleaved, frames);
+}
+
+std::vector<SoundEvent> VideoSound::Events() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (writePending_ && mixer_) ResolveWrite();  // the run's last call: its write is made
+  return events_;
 }
 
 }  // namespace ord

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "engine/trace.h"
 #include "run/sonification.h"
@@ -23,9 +24,12 @@ int SoundSamplesPerFrame();
 // `calls` sound at the first frame of the finished set (frame runFrames).
 std::int64_t VideoSampleOfCall(std::uint64_t call, std::uint64_t calls, int runFrames);
 
+// One run's voice. Pulled as the frames go, it is the track of this voice alone,
+// centred; its Events are what a mixer of several voices (several runs in one video)
+// needs of it.
 class VideoSound {
  public:
-  explicit VideoSound(int runFrames) : runFrames_(runFrames) {}
+  explicit VideoSound(int runFrames, int voice = 0) : runFrames_(runFrames), voice_(voice) {}
 
   // The batch's observers: a run starts, a counted primitive call is made (before its
   // effect, from whichever thread makes it).
@@ -36,6 +40,9 @@ class VideoSound {
   // The next `frames` sample frames of the track (interleaved stereo): the encoder
   // takes them as the frames before them are written.
   void Pull(float* interleaved, std::size_t frames);
+  // The recorded run's sounding calls, the last of each slot (all that a mixer keeps),
+  // with this voice's number; after the run.
+  std::vector<SoundEvent> Events();
 
  private:
   void Sound(std::int64_t sample, int keyCount, int a, int b);
@@ -43,6 +50,8 @@ class VideoSound {
 
   std::mutex mutex_;
   int runFrames_ = 0;
+  int voice_ = 0;
+  std::vector<SoundEvent> events_;
   std::uint64_t calls_ = 0;    // calls of the current run
   std::uint64_t counted_ = 0;  // calls of the silent run
   std::optional<SoundMixer> mixer_;

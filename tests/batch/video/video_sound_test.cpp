@@ -19,6 +19,7 @@ extern "C" {
 #include "batch/batch.h"
 #include "batch/video_recorder.h"
 #include "batch/video_sound.h"
+#include "engine/run_state.h"
 
 namespace ord::testing {
 namespace {
@@ -53,6 +54,57 @@ TEST(VideoSoundTest, EachCallSoundsInTheFrameThatFirstShowsIt) {
     // A call the counting run did not make: the finished set's first frame.
     EXPECT_EQ(VideoSampleOfCall(row.calls + 1, row.calls, row.frames), std::int64_t(row.frames) * perFrame);
   }
+}
+
+// A run of a few calls, made twice (counted, then recorded), against a set whose keys
+// are known: each call sounds the keys it touches (a write the key it leaves), in the
+// frame that shows it; the voice's events give a mixer of several runs the same track
+// as the one pulled frame by frame.
+TEST(VideoSoundTest, CallsSoundTheKeysTheyTouch) {
+  constexpr int kRows = 50, kFrames = 4;
+  const int perFrame = SoundSamplesPerFrame();
+  Elements.assign(8, TSortElement{});
+  const auto setKeys = [] {
+    for (int i = 0; i < 8; ++i) Elements[std::size_t(i)].Key = Word(i * 5);
+  };
+  struct Step {
+    TraceOp op;
+    int a, b;
+  };
+  // Four calls over four frames: one call a frame, each at its frame's start.
+  const Step steps[] = {{TraceOp::VisibleCompare, 1, 6}, {TraceOp::KeyCompare, 0, 0},
+                        {TraceOp::Write, 2, 0}, {TraceOp::Move, 3, 7}};
+  VideoSound sound(kFrames, /*voice=*/1);
+  const auto run = [&] {
+    setKeys();
+    sound.RunStarted();
+    for (const Step& s : steps) {
+      sound.Call(s.op, s.a, s.b);
+      if (s.op == TraceOp::Write) Elements[2].Key = 44;  // the write, made after its call
+    }
+  };
+  run();
+  sound.BeginRecording(kRows);
+  run();
+  std::vector<float> pulled(std::size_t(kFrames + 1) * std::size_t(perFrame) * 2);
+  for (int f = 0; f <= kFrames; ++f) sound.Pull(pulled.data() + std::size_t(f) * std::size_t(perFrame) * 2, std::size_t(perFrame));
+
+  const std::vector<SoundEvent> events = sound.Events();
+  ASSERT_EQ(events.size(), 3u);  // the key comparison touches no element
+  const struct {
+    std::int64_t sample;
+    std::vector<int> keys;
+  } expected[] = {{1 * perFrame, {5, 30}}, {3 * perFrame, {44}}, {4 * perFrame, {35}}};
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE("event " + std::to_string(i));
+    EXPECT_EQ(events[i].Voice, 1);
+    EXPECT_EQ(events[i].Sample, expected[i].sample);
+    ASSERT_EQ(events[i].KeyCount, int(expected[i].keys.size()));
+    for (std::size_t k = 0; k < expected[i].keys.size(); ++k) EXPECT_EQ(events[i].Keys[k], expected[i].keys[k]);
+  }
+  std::vector<SoundEvent> asVoiceZero = events;
+  for (SoundEvent& e : asVoiceZero) e.Voice = 0;
+  EXPECT_EQ(RenderSoundTrack({{0, kRows}}, asVoiceZero, std::size_t(kFrames + 1) * std::size_t(perFrame)), pulled);
 }
 
 struct Track {
