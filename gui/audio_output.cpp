@@ -26,7 +26,7 @@ namespace {
 
 // The device's buffer: the delay between a call and its tone, and the margin against
 // the audio thread being late.
-constexpr int kLatencyMilliseconds = 40;
+constexpr int kLatencyMilliseconds = 30;
 // How often the device's buffer is topped up: well within its length.
 constexpr int kTopUpMilliseconds = 5;
 // The end beep fades in and out over 5 ms, so it starts and stops without a click.
@@ -106,6 +106,10 @@ void AudioOutput::Stream::OpenDevice() {
   // Stays: the sound system may complain again whenever its server goes.
   static const bool filtered = (gFormerHandler = qInstallMessageHandler(&DropSoundSystemComplaints), true);
   (void)filtered;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (state != AudioState::Closed) return;  // opened by an earlier request
+  }
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   AudioState result = AudioState::Failed;
   if (device.isNull()) {
@@ -158,6 +162,9 @@ void AudioOutput::Stream::CloseDevice() {
 }
 
 AudioOutput& AudioOutput::Instance() {
+  // The run's thread (the end beep) and the window's may ask at once.
+  static std::mutex creating;
+  std::lock_guard<std::mutex> lock(creating);
   if (!gOutput) {
     gOutput = new AudioOutput;
     // Ended with the application object, while Qt Multimedia is still there.
@@ -206,7 +213,10 @@ AudioState AudioOutput::State() const {
   return stream_->state;
 }
 
-int AudioOutput::LatencyMilliseconds() { return kLatencyMilliseconds; }
+int AudioOutput::LatencyMilliseconds() {
+  // The device's buffer, a top-up's wait and the wait for the next slot.
+  return kLatencyMilliseconds + kTopUpMilliseconds + (kSoundSlotSamples * 1000 + kSoundRate - 1) / kSoundRate;
+}
 
 bool AudioOutput::PlayTone(int frequencyHz, int milliseconds) {
   if (frequencyHz <= 0 || milliseconds <= 0) return false;

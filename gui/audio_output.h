@@ -47,8 +47,8 @@ class AudioOutput {
   // 0..1, for everything the output plays.
   void SetVolume(float volume);
 
-  // The samples between a call given to Feed and the device, at most (the latency
-  // the output asks for; the device may add its own).
+  // The longest wait from a call given to Feed until its tone reaches the device's
+  // end of the stream, in ms (the device may add its own delay).
   static int LatencyMilliseconds();
 
   ~AudioOutput();
