@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 
 namespace ord {
@@ -54,7 +53,7 @@ void DropSoundSystemComplaints(QtMsgType type, const QMessageLogContext& context
 
 struct AudioOutput::Stream {
   std::mutex mutex;
-  std::condition_variable rendered;  // a read has rendered samples
+  std::condition_variable rendered;  // a top-up has rendered samples
   SoundMixer mixer{{}};
   AudioState state = AudioState::Closed;
   bool int16 = false;  // the device takes 16-bit integers rather than floats

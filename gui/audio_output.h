@@ -1,7 +1,7 @@
 #pragma once
-// The program's sound: one stereo stream through Qt Multimedia, pulled by the device
-// from the run's synthesiser (run/sonification.h) in a thread of its own, a few tens of
-// milliseconds ahead of what is heard. It carries the end beep and the voices of a
+// The program's sound: one stereo stream through Qt Multimedia, rendered by the run's
+// synthesiser (run/sonification.h) in a thread of its own as the device's buffer has
+// room, a few tens of milliseconds ahead of what is heard. It carries the end beep and the voices of a
 // playback (one per pane, each with its pan).
 //
 // Without a sound device, or with one that will not open, everything stays silent:
