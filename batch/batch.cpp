@@ -32,6 +32,7 @@
 #include "run/run_driver.h"
 #include "batch/video_options.h"
 #include "batch/video_recorder.h"
+#include "batch/video_sound.h"
 #include "startset/start_set.h"
 #include "startset/value_generation.h"
 
@@ -64,6 +65,7 @@ struct RunObservation {
   int roundLimit = 1;  // it ends at the end of this one
   std::ostream* trace = nullptr;
   VideoRecorder* video = nullptr;  // --video: sees every call and the run's start
+  VideoSound* sound = nullptr;     // --sound: the same
   // From the entry's start to the report's return, for the growth table's durations.
   std::chrono::steady_clock::time_point startedAt;
   std::optional<std::chrono::steady_clock::time_point> endedAt;
@@ -76,6 +78,8 @@ std::vector<TSortElement> CurrentElements() {
 
 void ObservePrimitive(TraceOp op, int a, int b) {
   ++gRun.calls;
+  // The sound first: a frame the call makes due takes the sound before it.
+  if (gRun.sound) gRun.sound->Call(op, a, b);
   if (gRun.video) gRun.video->Call();
   if (gRun.abortAfter != 0 && gRun.calls == gRun.abortAfter) AbortRequested = true;
   if (gRun.deadline && gRun.calls % kTimeLimitCheckInterval == 0 && !Aborted() &&
@@ -121,8 +125,9 @@ void ObserveDraw(const RandomDraw& d) {
 void OnRunStart() {
   gRun.startedAt = std::chrono::steady_clock::now();
   gRun.start = CurrentElements();
-  if (gRun.abortAfter != 0 || gRun.trace || gRun.deadline || gRun.video)
+  if (gRun.abortAfter != 0 || gRun.trace || gRun.deadline || gRun.video || gRun.sound)
     gTraceHook = &ObservePrimitive;
+  if (gRun.sound) gRun.sound->RunStarted();
   if (gRun.video) gRun.video->RunStarted();
   if (gRun.trace) gRandomTraceHook = &ObserveDraw;
   gRoundEndHook = &ObserveRoundEnd;
@@ -587,19 +592,26 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
   gRun.trace = o.trace ? &trace : nullptr;
   // --video: a silent run counts the calls, then the entry runs again and is recorded.
   std::optional<VideoRecorder> video;
+  std::optional<VideoSound> sound;
   if (o.video) {
-    video.emplace(*o.video, o.videoSize, o.videoSeconds.value_or(kDefaultVideoSeconds), o.quiet,
-                  err);
+    const double seconds = o.videoSeconds.value_or(kDefaultVideoSeconds);
+    video.emplace(*o.video, o.videoSize, seconds, o.quiet, err);
     std::string problem = video->Open();
     if (problem.empty()) {
       gRun.video = &*video;
+      if (o.sound) gRun.sound = &sound.emplace(VideoRunFrames(seconds));
       gRun.trace = nullptr;
       const RunResult silent = RunFresh(o.entries.front(), o, toldAlready);
       gRun.trace = o.trace ? &trace : nullptr;
+      if (sound) {
+        sound->BeginRecording(silent.rows);
+        video->SetSoundSource([&sound](float* samples, std::size_t frames) { sound->Pull(samples, frames); });
+      }
       problem = video->BeginRecording(silent.columns, silent.rows, host);
     }
     if (!problem.empty()) {
       gRun.video = nullptr;
+      gRun.sound = nullptr;
       err << "ordnarium-batch: " << problem << '\n';
       return kBatchBadArguments;
     }
@@ -612,6 +624,7 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
     RunResult r = RunFresh(entry, o, toldAlready);
     if (video) {
       gRun.video = nullptr;
+      gRun.sound = nullptr;
       if (std::string problem = video->Finish(host); !problem.empty()) {
         err << "ordnarium-batch: " << problem << '\n';
         exitCode = kBatchBadArguments;

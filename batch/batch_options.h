@@ -55,6 +55,7 @@ struct BatchOptions {
   std::optional<std::string> video;
   std::optional<std::pair<int, int>> videoSize;  // width, height
   std::optional<double> videoSeconds;
+  bool sound = false;  // --sound: the video gets an audio track of the calls
   // What the video shows, as the panel's display boxes and groups say.
   bool highlight = false, realMoving = false;
   std::optional<int> background, palette, colourBy;

@@ -6,6 +6,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
@@ -26,6 +27,8 @@ extern "C" {
 #include <filesystem>
 #include <thread>
 #include <unordered_map>
+
+#include "run/sonification.h"
 
 namespace ord {
 
@@ -48,6 +51,9 @@ constexpr std::size_t kGifColours = 256;
 // (6 x 7 x 6 = 252 entries; the eye tells greens apart best).
 constexpr int kRedLevels = 6, kGreenLevels = 7, kBlueLevels = 6;
 constexpr std::uint32_t kOpaque = 0xFF000000u;  // a GIF entry without alpha is transparent
+// The audio track's bit rates: tones of a few hundred hertz lose nothing audible there.
+constexpr std::int64_t kAacBitRate = 128000;
+constexpr std::int64_t kOpusBitRate = 96000;
 
 int EncoderThreads() {
   return int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostEncoderThreads));
@@ -161,8 +167,18 @@ struct VideoEncoder::Codec {
   AVPacket* packet = nullptr;
   // The GIF's colour -> palette index, learnt as the frames come.
   std::unordered_map<std::uint32_t, std::uint8_t> index;
+  // The audio track: its encoder, the samples taken and not yet encoded (interleaved),
+  // the samples taken from the source and those sent to the encoder.
+  AVCodecContext* audio = nullptr;
+  AVStream* audioStream = nullptr;
+  AVFrame* audioFrame = nullptr;
+  std::vector<float> audioWaiting;
+  std::int64_t audioTaken = 0;
+  std::int64_t audioSent = 0;
 
   ~Codec() {
+    av_frame_free(&audioFrame);
+    avcodec_free_context(&audio);
     sws_freeContext(converter);
     av_frame_free(&frame);
     av_packet_free(&packet);
@@ -294,6 +310,10 @@ std::string VideoEncoder::Start(int width, int height, int framesPerSecond,
   c.stream->avg_frame_rate = ctx.framerate;
   rc = avcodec_parameters_from_context(c.stream->codecpar, &ctx);
   if (rc < 0) return "cannot describe the video stream: " + ErrorText(rc);
+  framesPerSecond_ = framesPerSecond;
+  if (audioPull_) {
+    if (std::string problem = StartAudio(); !problem.empty()) return problem;
+  }
   AVDictionary* muxing = nullptr;
   // The index at the front: players can start before the whole file has arrived.
   if (format_ == VideoFormat::Mp4) av_dict_set(&muxing, "movflags", "+faststart", 0);
@@ -370,6 +390,12 @@ std::string VideoEncoder::AddFrame(const std::uint32_t* pixels, int stride) {
     const int sourceStride[1] = {stride * int(sizeof(std::uint32_t))};
     sws_scale(c.converter, source, sourceStride, 0, height_, c.frame->data, c.frame->linesize);
   }
+  if (audioPull_) {
+    // The sound up to this frame's start: its calls have all been made.
+    if (std::string problem = WriteAudioUntil(framesSent_ * kSoundRate / framesPerSecond_, false);
+        !problem.empty())
+      return problem;
+  }
   c.frame->pts = framesSent_++;
   rc = avcodec_send_frame(c.context, c.frame);
   if (rc < 0) return "cannot encode frame " + std::to_string(framesSent_) + ": " + ErrorText(rc);
@@ -389,12 +415,125 @@ std::string VideoEncoder::Drain(bool flush) {
   }
 }
 
+std::string VideoEncoder::StartAudio() {
+  Codec& c = *codec_;
+  if (format_ == VideoFormat::Gif) return "a GIF has no sound";
+  const bool mp4 = format_ == VideoFormat::Mp4;
+  const char* what = mp4 ? "AAC" : "Opus";
+  const AVCodec* encoder = nullptr;
+  if (mp4) {
+    encoder = avcodec_find_encoder_by_name("aac");
+  } else {
+    encoder = avcodec_find_encoder_by_name("libopus");
+    if (!encoder) encoder = avcodec_find_encoder_by_name("opus");
+  }
+  if (!encoder) return std::string("this FFmpeg has no ") + what + " encoder";
+  c.audio = avcodec_alloc_context3(encoder);
+  if (!c.audio) return "out of memory for the audio encoder";
+  AVCodecContext& a = *c.audio;
+  // Our samples are float; the encoder takes them planar or interleaved.
+  AVSampleFormat chosen = AV_SAMPLE_FMT_NONE;
+  for (const AVSampleFormat wanted : {AV_SAMPLE_FMT_FLTP, AV_SAMPLE_FMT_FLT})
+    for (const AVSampleFormat* f = encoder->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+      if (*f == wanted && chosen == AV_SAMPLE_FMT_NONE) chosen = wanted;
+  if (chosen == AV_SAMPLE_FMT_NONE) return std::string("the ") + what + " encoder takes no float samples";
+  a.sample_fmt = chosen;
+  a.sample_rate = kSoundRate;
+  a.time_base = AVRational{1, kSoundRate};
+  a.bit_rate = mp4 ? kAacBitRate : kOpusBitRate;
+  av_channel_layout_default(&a.ch_layout, kSoundChannels);
+  a.strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;  // FFmpeg's own Opus encoder
+  // One thread: the same samples always give the same packets.
+  a.thread_count = 1;
+  if (c.format->oformat->flags & AVFMT_GLOBALHEADER) a.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  int rc = avcodec_open2(&a, encoder, nullptr);
+  if (rc < 0) return std::string("cannot start the ") + what + " encoder: " + ErrorText(rc);
+  c.audioStream = avformat_new_stream(c.format, nullptr);
+  if (!c.audioStream) return "out of memory for the audio stream";
+  c.audioStream->time_base = a.time_base;
+  rc = avcodec_parameters_from_context(c.audioStream->codecpar, &a);
+  if (rc < 0) return "cannot describe the audio stream: " + ErrorText(rc);
+  c.audioFrame = av_frame_alloc();
+  if (!c.audioFrame) return "out of memory for the audio";
+  c.audioFrame->format = a.sample_fmt;
+  c.audioFrame->sample_rate = kSoundRate;
+  c.audioFrame->nb_samples = a.frame_size > 0 ? a.frame_size : kSoundRate / 50;
+  rc = av_channel_layout_copy(&c.audioFrame->ch_layout, &a.ch_layout);
+  if (rc >= 0) rc = av_frame_get_buffer(c.audioFrame, 0);
+  if (rc < 0) return "out of memory for the audio: " + ErrorText(rc);
+  return {};
+}
+
+std::string VideoEncoder::WriteAudioUntil(std::int64_t sample, bool last) {
+  Codec& c = *codec_;
+  if (sample > c.audioTaken) {
+    const std::size_t count = std::size_t(sample - c.audioTaken);
+    const std::size_t had = c.audioWaiting.size();
+    c.audioWaiting.resize(had + count * kSoundChannels);
+    audioPull_(c.audioWaiting.data() + had, count);
+    c.audioTaken = sample;
+  }
+  const std::size_t perFrame = std::size_t(c.audioFrame->nb_samples);
+  std::size_t used = 0;
+  for (;;) {
+    const std::size_t waiting = (c.audioWaiting.size() - used) / kSoundChannels;
+    if (waiting == 0 || (waiting < perFrame && !last)) break;
+    // The track's last samples: a shorter frame where the encoder allows, else silence
+    // fills the frame (less than a video frame).
+    const bool variable = (c.audio->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
+    const std::size_t n = std::min(waiting, perFrame);
+    int rc = av_frame_make_writable(c.audioFrame);
+    if (rc < 0) return "out of memory for the audio: " + ErrorText(rc);
+    c.audioFrame->nb_samples = int(variable ? n : perFrame);
+    const float* in = c.audioWaiting.data() + used;
+    if (c.audio->sample_fmt == AV_SAMPLE_FMT_FLTP) {
+      for (int ch = 0; ch < kSoundChannels; ++ch) {
+        auto* out = reinterpret_cast<float*>(c.audioFrame->data[ch]);
+        for (std::size_t i = 0; i < perFrame; ++i) out[i] = i < n ? in[i * kSoundChannels + std::size_t(ch)] : 0.0f;
+      }
+    } else {
+      auto* out = reinterpret_cast<float*>(c.audioFrame->data[0]);
+      for (std::size_t i = 0; i < perFrame * kSoundChannels; ++i) out[i] = i < n * kSoundChannels ? in[i] : 0.0f;
+    }
+    used += n * kSoundChannels;
+    c.audioFrame->pts = c.audioSent;
+    c.audioSent += c.audioFrame->nb_samples;
+    rc = avcodec_send_frame(c.audio, c.audioFrame);
+    c.audioFrame->nb_samples = int(perFrame);
+    if (rc < 0) return "cannot encode the sound: " + ErrorText(rc);
+    if (std::string problem = SendAudio(false); !problem.empty()) return problem;
+  }
+  c.audioWaiting.erase(c.audioWaiting.begin(), c.audioWaiting.begin() + std::ptrdiff_t(used));
+  if (!last) return {};
+  int rc = avcodec_send_frame(c.audio, nullptr);
+  if (rc < 0) return "cannot encode the sound: " + ErrorText(rc);
+  return SendAudio(true);
+}
+
+std::string VideoEncoder::SendAudio(bool flush) {
+  Codec& c = *codec_;
+  for (;;) {
+    int rc = avcodec_receive_packet(c.audio, c.packet);
+    if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return {};
+    if (rc < 0) return std::string("cannot encode the sound") + (flush ? " at its end: " : ": ") + ErrorText(rc);
+    av_packet_rescale_ts(c.packet, c.audio->time_base, c.audioStream->time_base);
+    c.packet->stream_index = c.audioStream->index;
+    rc = av_interleaved_write_frame(c.format, c.packet);
+    if (rc < 0) return "cannot write '" + path_ + "': " + ErrorText(rc);
+  }
+}
+
 std::string VideoEncoder::Finish() {
   if (!codec_ || !codec_->context) return "the video is not started";
   Codec& c = *codec_;
   int rc = avcodec_send_frame(c.context, nullptr);
   if (rc < 0) return "cannot encode the last frames: " + ErrorText(rc);
   if (std::string problem = Drain(true); !problem.empty()) return problem;
+  if (audioPull_) {
+    if (std::string problem = WriteAudioUntil(framesSent_ * kSoundRate / framesPerSecond_, true);
+        !problem.empty())
+      return problem;
+  }
   rc = av_write_trailer(c.format);
   if (rc < 0) return "cannot write '" + path_ + "': " + ErrorText(rc);
   rc = avio_closep(&c.format->pb);

@@ -1,13 +1,17 @@
 #pragma once
 // A video file written through FFmpeg's libraries: H.264 in MP4, VP9 in WebM or an
-// animated GIF, chosen by the file's extension. The frames go to a temporary file
+// animated GIF, chosen by the file's extension; MP4 and WebM may carry a stereo audio
+// track (AAC, Opus). The frames go to a temporary file
 // beside the one asked for, which takes its name only once the video is complete, so
 // a failed or interrupted recording never leaves a half-written file under that name.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ord {
@@ -20,6 +24,10 @@ std::optional<VideoFormat> VideoFormatFor(const std::string& path);
 
 // Whether the format's codec needs an even width and height (4:2:0 chroma in H.264).
 bool NeedsEvenSize(VideoFormat format);
+
+// The samples of an audio track: fills the next `frames` sample frames, interleaved
+// stereo floats at 48 kHz.
+using AudioPull = std::function<void(float* interleaved, std::size_t frames)>;
 
 class VideoEncoder {
  public:
@@ -36,6 +44,9 @@ class VideoEncoder {
   // exactly; with more it takes the nearest of a fixed palette.
   std::string Start(int width, int height, int framesPerSecond,
                     const std::vector<std::uint32_t>& colours);
+  // Before Start: the video gets an audio track as long as its frames, taken from
+  // `pull` as they are written (the samples up to a frame's start just before it).
+  void SetAudioSource(AudioPull pull) { audioPull_ = std::move(pull); }
   // One frame of width x height pixels 0x00RRGGBB, `stride` pixels per row.
   std::string AddFrame(const std::uint32_t* pixels, int stride);
   // Writes what the codec still holds and the file's end, and gives the file its name.
@@ -46,7 +57,12 @@ class VideoEncoder {
   std::string Drain(bool flush);
   void ToPalette(const std::uint32_t* pixels, int stride);
   void Discard();
+  std::string StartAudio();
+  std::string WriteAudioUntil(std::int64_t sample, bool last);
+  std::string SendAudio(bool flush);
   std::unique_ptr<Codec> codec_;
+  AudioPull audioPull_;
+  int framesPerSecond_ = 0;
   std::string path_, temporaryPath_;
   VideoFormat format_ = VideoFormat::Mp4;
   int width_ = 0, height_ = 0;

@@ -104,6 +104,10 @@ void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
       ->type_name("S")
       ->group(group);
 
+  app.add_flag("--sound", o.sound,
+               "an audio track: every call sounds the keys it touches (low keys low), in "
+               "step with the frames; AAC in .mp4, Opus in .webm (a GIF has no sound)")
+      ->group(group);
   app.add_flag("--highlight", o.highlight,
                "\"Vergleiche einfärben\": compared pairs highlighted (where the entry offers it)")
       ->group(group);
@@ -151,6 +155,7 @@ void ApplyDisplayOptions(const BatchOptions& o, PanelState& panel) {
 
 std::string VideoOptionsProblem(const BatchOptions& o) {
   if (!o.video) {
+    if (o.sound) return "--sound needs --video FILE";
     if (o.videoSize) return "--video-size needs --video FILE";
     if (o.videoSeconds) return "--video-seconds needs --video FILE";
     if (o.highlight) return "--highlight needs --video FILE";
@@ -160,6 +165,8 @@ std::string VideoOptionsProblem(const BatchOptions& o) {
     if (o.colourBy) return "--colour-by needs --video FILE";
     return {};
   }
+  if (o.sound && VideoFormatFor(*o.video) == VideoFormat::Gif)
+    return "--sound: a GIF has no sound; record an .mp4 or a .webm";
   if (o.entries.size() != 1)
     return "--video records one entry, not " + std::to_string(o.entries.size());
   // Told before any run: the frame size alone decides.

@@ -77,6 +77,8 @@ class VideoRecorder {
   // Creates the (temporary) file, so that a bad path is told before any run. Every
   // call returns an empty string when all went well and one line otherwise.
   std::string Open();
+  // Before BeginRecording: the video gets an audio track taken from `pull`.
+  void SetSoundSource(AudioPull pull) { encoder_.SetAudioSource(std::move(pull)); }
   // After the silent run, which counted the calls, on a set of columns x rows: the host
   // keeps its pixels, the frames are planned and the encoder started.
   std::string BeginRecording(int columns, int rows, HeadlessHost& host);

@@ -24,7 +24,7 @@
 #include "engine/surface.h"
 #include "gui/control_panel.h"
 #include "gui/processing_window.h"
-#include "gui/tone.h"
+#include "gui/audio_output.h"
 
 namespace ord {
 
@@ -317,7 +317,9 @@ void QtHost::ApplyCursor(CursorShape shape) {
   }
 }
 
-void QtHost::Beep(int frequencyHz, int milliseconds) { PlayTone(frequencyHz, milliseconds); }
+void QtHost::Beep(int frequencyHz, int milliseconds) {
+  AudioOutput::Instance().PlayTone(frequencyHz, milliseconds);
+}
 
 NumberFormat QtHost::UserNumberFormat() {
   const QLocale locale;
