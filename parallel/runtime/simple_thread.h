@@ -33,7 +33,7 @@ class TSimpleThread {
   virtual void Execute() = 0;
 
  private:
-  friend class ThreadRegistry;
+  friend class ThreadCache;
   friend bool StartThread(std::unique_ptr<TSimpleThread> thread);
   void Run();
   ThreadId id_;
@@ -41,7 +41,8 @@ class TSimpleThread {
 };
 
 // Starts a thread object whose constructor has stored its arguments: its Execute runs
-// at once in a new system thread. The run owns the object and joins it (JoinAllThreads).
+// at once, on an idle system thread of an ended one or on a new one. The run owns the
+// object and frees it when its body has returned.
 // Where the system refuses a thread, waits for running workers to end and tries again;
 // false only when AbortRequested is set meanwhile (nothing started, the object freed).
 bool StartThread(std::unique_ptr<TSimpleThread> thread);
@@ -49,15 +50,18 @@ bool StartThread(std::unique_ptr<TSimpleThread> thread);
 // The id of the calling thread (kNoThread on the main thread and other foreign threads).
 ThreadId CurrentThreadId();
 
-// Joins and frees every thread started in this process; calls that threads hand to
-// the main thread are run meanwhile (call on the main thread).
+// Waits until every thread started in this process has ended; calls that threads hand
+// to the main thread are run meanwhile (call on the main thread).
 void JoinAllThreads();
-// Threads started and not yet joined; the most alive at one time since the last reset.
+// Threads started whose body has not yet returned; the most alive at one time since
+// the last reset.
 int LiveThreadCount();
 // Threads started whose body has not yet returned (any thread may ask).
 int UnfinishedThreadCount();
 int PeakLiveThreads();
 void ResetPeakLiveThreads();
+// System threads made since the program started (the others were reused).
+std::uint64_t SystemThreadsStarted();
 
 // --- message queues ---
 enum class ThreadMessage { User, Other, Aborted };
