@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 
+#include "engine/abort_timer.h"
 #include "engine/catalogue.h"
 #include "engine/controls.h"
 #include "engine/headless_host.h"
@@ -305,7 +306,11 @@ RunResult RunOne(int entry, const std::vector<TSortElement>& startSet, int colum
                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(*timeLimit));
   host.Messages.clear();
-  Button2Click();
+  {
+    const AbortTimer timer(gRun.deadline);  // also while no primitive is called
+    Button2Click();
+    if (timer.Fired()) gRun.timedOut = true;
+  }
   StopObserving();
 
   RunResult r;

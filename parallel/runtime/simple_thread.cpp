@@ -1,5 +1,6 @@
 #include "parallel/runtime/simple_thread.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <cerrno>
@@ -26,8 +27,9 @@ constexpr std::size_t kWorkerStackBytes = 1024 * 1024;
 #else
 constexpr std::size_t kWorkerStackBytes = 256 * 1024;
 #endif
-// Where the system refuses a thread, the creator waits this long before it tries again.
-constexpr std::chrono::milliseconds kCreationRetryPause{1};
+// Where the system refuses a thread, a creator that may wait waits this long before it
+// tries again.
+constexpr std::chrono::microseconds kCreationRetryPause{200};
 // The main thread's wait for ending threads: it runs their queued calls in between.
 constexpr std::chrono::microseconds kJoinPause{200};
 // How long a system thread whose logical thread has ended waits for the next one.
@@ -38,10 +40,19 @@ std::atomic<int> gUnfinished{0};
 thread_local ThreadId tCurrentId = kNoThread;
 // Whether the calling logical thread has made its message queue (most workers never do).
 thread_local bool tHasQueue = false;
+// Set while a logical thread runs in the main thread (RunHere): it starts no threads,
+// so the main thread never waits for EngineLock that a worker holds while it waits for
+// the main thread.
+thread_local bool tRunsOnMainThread = false;
+
+// Every thread that allocates would otherwise get a heap arena of its own, each
+// reserving 64 MB of address space: under a limit on it, allocations then fail.
+constexpr int kHeapArenas = 4;
 
 void UseSmallStacks() {
   static std::once_flag once;
   std::call_once(once, [] {
+    mallopt(M_ARENA_MAX, kHeapArenas);
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) return;
     if (pthread_attr_setstacksize(&attr, kWorkerStackBytes) == 0) pthread_setattr_default_np(&attr);
@@ -110,6 +121,9 @@ class ThreadCache {
       // std::thread is stored before anything can join it.
       c->System = std::thread([this, c] { CarrierLoop(c); });
     } catch (const std::system_error&) {
+      delete c;
+      return false;
+    } catch (const std::bad_alloc&) {
       delete c;
       return false;
     }
@@ -258,19 +272,47 @@ void TSimpleThread::Run() {
   gUnfinished.fetch_sub(1);
 }
 
-bool StartThread(std::unique_ptr<TSimpleThread> thread) {
+bool TryStartThread(std::unique_ptr<TSimpleThread>& thread) {
+  if (tRunsOnMainThread) return false;
   UseSmallStacks();
-  ThreadCache& cache = Cache();
-  for (;;) {
-    gUnfinished.fetch_add(1);
-    if (cache.Start(thread)) return true;
-    gUnfinished.fetch_sub(1);
-    // The system has no room for another thread now: running workers end and give
-    // theirs back.
-    if (Aborted()) return false;
+  gUnfinished.fetch_add(1);
+  if (Cache().Start(thread)) return true;
+  gUnfinished.fetch_sub(1);
+  return false;
+}
+
+bool StartThread(std::unique_ptr<TSimpleThread> thread) {
+  if (TryStartThread(thread)) return true;
+  // The system has no room for another thread: the caller does the part itself. A
+  // thread that never ran is not counted.
+  ThreadCount.fetch_add(~0u);  // minus one
+  return false;
+}
+
+void RunHere(std::unique_ptr<TSimpleThread> thread) {
+  const ThreadId outer = tCurrentId;
+  const bool outerQueue = tHasQueue;
+  const bool outerOnMain = tRunsOnMainThread;
+  tHasQueue = false;
+  tRunsOnMainThread = OnMainThread();
+  gUnfinished.fetch_add(1);
+  thread->Run();
+  tCurrentId = outer;
+  tHasQueue = outerQueue;
+  tRunsOnMainThread = outerOnMain;
+}
+
+void StartOrRunHere(std::unique_ptr<TSimpleThread> thread) {
+  // The caller, where it is a thread of ours, is one of the unfinished ones.
+  const int own = tCurrentId != kNoThread ? 1 : 0;
+  for (int step = 0;; ++step) {
+    if (TryStartThread(thread)) return;
+    if (UnfinishedThreadCount() <= own) break;
+    // Running threads end and give theirs back; the main thread runs their calls.
     if (OnMainThread()) DrainMainThreadQueue();
     std::this_thread::sleep_for(kCreationRetryPause);
   }
+  RunHere(std::move(thread));
 }
 
 ThreadId CurrentThreadId() { return tCurrentId; }
@@ -299,6 +341,7 @@ void PeekMessageQueue() {
 
 ThreadMessage GetThreadMessage(bool stopAtAbort) {
   constexpr std::chrono::milliseconds kAbortPoll{5};
+  constexpr std::chrono::microseconds kMainThreadPoll{100};
   tHasQueue = true;
   std::unique_lock<std::mutex> lock(gQueuesMutex);
   std::shared_ptr<MessageQueue>& slot = gQueues[tCurrentId];
@@ -309,6 +352,15 @@ ThreadMessage GetThreadMessage(bool stopAtAbort) {
       const ThreadMessage m = queue->Messages.front();
       queue->Messages.pop_front();
       return m;
+    }
+    if (OnMainThread()) {
+      // A start thread run here: its workers' calls to the main thread go on meanwhile.
+      if (stopAtAbort && Aborted()) return ThreadMessage::Aborted;
+      lock.unlock();
+      DrainMainThreadQueue();
+      WaitForMainThreadCalls(kMainThreadPoll);
+      lock.lock();
+      continue;
     }
     if (!stopAtAbort) {
       queue->Arrived.wait(lock);  // a message always comes: no polling

@@ -34,7 +34,7 @@ class TSimpleThread {
 
  private:
   friend class ThreadCache;
-  friend bool StartThread(std::unique_ptr<TSimpleThread> thread);
+  friend void RunHere(std::unique_ptr<TSimpleThread> thread);
   void Run();
   ThreadId id_;
   std::atomic<bool> finished_{false};
@@ -42,10 +42,22 @@ class TSimpleThread {
 
 // Starts a thread object whose constructor has stored its arguments: its Execute runs
 // at once, on an idle system thread of an ended one or on a new one. The run owns the
-// object and frees it when its body has returned.
-// Where the system refuses a thread, waits for running workers to end and tries again;
-// false only when AbortRequested is set meanwhile (nothing started, the object freed).
+// object and frees it when its body has returned. None of these waits for a thread,
+// so they may be called holding EngineLock.
+// One try; false when the system refuses a thread (the object stays with the caller).
+bool TryStartThread(std::unique_ptr<TSimpleThread>& thread);
+// As TryStartThread, for a caller that has counted the thread (RaiseThreadCount): a
+// refused one is taken back from the count and freed, and the caller does the part
+// itself, as beyond the live-thread ceiling.
 bool StartThread(std::unique_ptr<TSimpleThread> thread);
+
+// Runs a thread object's body in the calling thread, as its own logical thread (its
+// id, its message queue).
+void RunHere(std::unique_ptr<TSimpleThread> thread);
+// For creators that must have the part done by that object (never while holding
+// EngineLock): starts it, or while the system refuses, waits for the other running
+// threads to end and give theirs back; when none but the caller is left, runs it here.
+void StartOrRunHere(std::unique_ptr<TSimpleThread> thread);
 
 // The id of the calling thread (kNoThread on the main thread and other foreign threads).
 ThreadId CurrentThreadId();
