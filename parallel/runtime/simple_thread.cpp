@@ -1,9 +1,12 @@
 #include "parallel/runtime/simple_thread.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -58,6 +61,19 @@ void UseSmallStacks() {
     if (pthread_attr_setstacksize(&attr, kWorkerStackBytes) == 0) pthread_setattr_default_np(&attr);
     pthread_attr_destroy(&attr);
   });
+}
+
+// Under a limit on the address space, the threads alive at once keep a quarter of it
+// for their stacks: the rest stays for the heap, where a worker that runs out of it
+// would drop its part. Without a limit: no bound.
+int ThreadsTheAddressSpaceHolds() {
+  static const int room = [] {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return INT_MAX;
+    const rlim_t perThread = kWorkerStackBytes + 64 * 1024;  // the stack, its guard, its heap share
+    return int(std::max<rlim_t>(1, std::min<rlim_t>(limit.rlim_cur / 4 / perThread, INT_MAX)));
+  }();
+  return room;
 }
 
 struct MessageQueue {
@@ -275,6 +291,7 @@ void TSimpleThread::Run() {
 bool TryStartThread(std::unique_ptr<TSimpleThread>& thread) {
   if (tRunsOnMainThread) return false;
   UseSmallStacks();
+  if (gUnfinished.load() >= ThreadsTheAddressSpaceHolds()) return false;
   gUnfinished.fetch_add(1);
   if (Cache().Start(thread)) return true;
   gUnfinished.fetch_sub(1);
