@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/abort_timer.h"
 #include "engine/catalogue.h"
 #include "engine/controls.h"
 #include "engine/headless_host.h"
@@ -342,7 +343,11 @@ RunResult RunOne(int entry, HeadlessHost& host, std::optional<double> timeLimit)
   host.Messages.clear();
   gRun.endedAt.reset();
   gRun.startedAt = std::chrono::steady_clock::now();
-  Button2Click();
+  {
+    const AbortTimer timer(gRun.deadline);  // also while no primitive is called
+    Button2Click();
+    if (timer.Fired()) gRun.timedOut = true;
+  }
   if (!gRun.endedAt) gRun.endedAt = std::chrono::steady_clock::now();
   StopObserving();
 

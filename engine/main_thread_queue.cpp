@@ -19,6 +19,7 @@ struct QueuedCall {
   const std::function<void()>* Call;
   std::exception_ptr Failure;
   bool Done = false;
+  std::atomic<bool> DoneSeen{false};  // Done, for the caller's short watch without the lock
   std::condition_variable Finished;
 };
 
@@ -37,7 +38,7 @@ void RunOnMainThread(const std::function<void()>& call) {
     call();
     return;
   }
-  QueuedCall entry{&call, nullptr, false, {}};
+  QueuedCall entry{&call, nullptr, false, {false}, {}};
   {
     std::lock_guard<std::mutex> lock(gQueueMutex);
     gQueue.push_back(&entry);
@@ -45,6 +46,11 @@ void RunOnMainThread(const std::function<void()>& call) {
   }
   gCallQueued.notify_all();
   if (MainThreadWaker waker = gWaker.load()) waker();
+  // The main thread usually runs the call within microseconds: watch for it a little,
+  // yielding the core, before sleeping on it.
+  const auto watchUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(30);
+  while (!entry.DoneSeen.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < watchUntil)
+    std::this_thread::yield();
   std::unique_lock<std::mutex> lock(gQueueMutex);
   entry.Finished.wait(lock, [&] { return entry.Done; });
   if (entry.Failure) std::rethrow_exception(entry.Failure);
@@ -76,6 +82,7 @@ bool DrainMainThreadQueue() {
       std::lock_guard<std::mutex> lock(gQueueMutex);
       entry->Failure = failure;
       entry->Done = true;
+      entry->DoneSeen.store(true, std::memory_order_release);
       entry->Finished.notify_one();
     }
     ran = true;

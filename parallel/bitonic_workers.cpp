@@ -151,8 +151,11 @@ void MergeRecursivelyHere(Word lo, Word hi, bool ascending, int& children) {
       }
       RaiseThreadCount();
       if (StartThread(std::make_unique<bitonicmerge_rekursiv_parallel_zweiter_Stufe>(a, b, ascending,
-                                                                                     CurrentThreadId())))
+                                                                                     CurrentThreadId()))) {
         ++children;
+      } else {
+        own.emplace_back(a, b);  // the system gave no thread
+      }
     }
   }
 }
@@ -196,7 +199,11 @@ void SecondStagePairs::Pair(Word i, Word j, bool ascending) {
     return;
   }
   RaiseThreadCount();
-  if (StartThread(std::make_unique<vuot_zweiter_Stufe>(i, j, ascending, CurrentThreadId()))) ++started_;
+  if (StartThread(std::make_unique<vuot_zweiter_Stufe>(i, j, ascending, CurrentThreadId()))) {
+    ++started_;
+  } else {
+    CompareExchangeOnMainThread(i, j, ascending);  // the system gave no thread
+  }
 }
 
 void SecondStagePairs::OffsetEnd() { AwaitMessages(started_); }
@@ -209,8 +216,11 @@ void RecursiveMergeBySecondStage(Word lo, Word hi, bool ascending) {
   } else {
     RaiseThreadCount();
     if (StartThread(std::make_unique<bitonicmerge_rekursiv_parallel_zweiter_Stufe>(lo, hi, ascending,
-                                                                                   CurrentThreadId())))
+                                                                                   CurrentThreadId()))) {
       started = 1;
+    } else {
+      MergeRecursivelyHere(lo, hi, ascending, started);  // the system gave no thread
+    }
   }
   AwaitMessages(started);
 }
@@ -224,7 +234,7 @@ void RecursiveMergeBySlotTree(Word lo, Word hi, bool ascending) {
   root.Ascending = ascending;
   ParamAscending = ascending;
   RaiseThreadCount();
-  if (!StartThread(std::make_unique<bitonicmerge_rekursiv_parallel>())) return;
+  StartOrRunHere(std::make_unique<bitonicmerge_rekursiv_parallel>());
   // The root marks its slot finished once its whole tree has ended, also after an abort.
   WaitUntil([] { return LoadSlotState(0) == SlotState::Finished; });
 }

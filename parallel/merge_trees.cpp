@@ -60,27 +60,29 @@ class mergesort_breath_first : public TSimpleThread {
 
  protected:
   void Execute() override {
-    const Word s = slot_;
-    const SlotRecord& slot = ThreadSlots[s];
-    const Word lo = slot.Lo, mid = slot.Mid, hi = slot.Hi;
-    StoreSlotState(s, SlotState::Started);
-    MergeSlot(lo, mid, hi, /*stableTest=*/false, LockUse::Always);
-    if (s == 1) {
-      StoreSlotState(s, SlotState::Finished);
-      ReportTreeRunOnce();
-      return;
+    // A parent for which the system gave no thread is merged by this worker.
+    for (Word s = slot_;; s = Word(s / 2)) {
+      const SlotRecord& slot = ThreadSlots[s];
+      const Word lo = slot.Lo, mid = slot.Mid, hi = slot.Hi;
+      StoreSlotState(s, SlotState::Started);
+      MergeSlot(lo, mid, hi, /*stableTest=*/false, LockUse::Always);
+      if (s == 1) {
+        StoreSlotState(s, SlotState::Finished);
+        ReportTreeRunOnce();
+        return;
+      }
+      // Also after an abort the climb goes on (without merging), so the root reports.
+      bool climbHere = false;
+      {
+        std::lock_guard<std::recursive_mutex> lock(EngineLock);
+        const Word sibling = Word(s ^ 1);
+        const SlotState other = sibling < ThreadSlots.size() ? LoadSlotState(sibling) : SlotState::Empty;
+        if (other == SlotState::Finished || other == SlotState::Empty)
+          climbHere = !StartInSlot(Word(s / 2), [](Word slot) { return std::make_unique<mergesort_breath_first>(slot); });
+        StoreSlotState(s, SlotState::Finished);
+      }
+      if (!climbHere) return;
     }
-    // Also after an abort the climb goes on (without merging), so the root reports.
-    bool parentStarted = true;
-    {
-      std::lock_guard<std::recursive_mutex> lock(EngineLock);
-      const Word sibling = Word(s ^ 1);
-      const SlotState other = sibling < ThreadSlots.size() ? LoadSlotState(sibling) : SlotState::Empty;
-      if (other == SlotState::Finished || other == SlotState::Empty)
-        parentStarted = StartInSlot(Word(s / 2), [](Word slot) { return std::make_unique<mergesort_breath_first>(slot); });
-      StoreSlotState(s, SlotState::Finished);
-    }
-    if (!parentStarted) ReportTreeRunOnce();
   }
 
  private:
@@ -107,6 +109,8 @@ class mergesort_depth_first : public TSimpleThread {
           SettleSubtree(c);
         } else if (StartInSlot(c, [](Word slot) { return std::make_unique<mergesort_depth_first>(slot); })) {
           ++children;
+        } else {
+          SettleSubtree(c);  // the system gave no thread
         }
       }
       for (; children > 0; --children) GetThreadMessage(/*stopAtAbort=*/false);
@@ -135,7 +139,7 @@ void MergesortBreadthFirstParallel() {
 void MergesortDepthFirstParallel() {
   if (!BuildRunSlotTree()) return;
   RaiseThreadCount();
-  if (!StartThread(std::make_unique<mergesort_depth_first>(Word(1)))) ReportTreeRunOnce();
+  StartOrRunHere(std::make_unique<mergesort_depth_first>(Word(1)));
 }
 
 }  // namespace ord

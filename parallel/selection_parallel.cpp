@@ -33,6 +33,26 @@ bool StartInSlot(Word s, Make make) {
   return true;
 }
 
+// The minimum of slot s's range searched by the calling thread, the children's
+// subtrees first (the system gave no thread for s), written into the slot's mid field.
+Word SearchHere(Word s) {
+  SlotRecord& slot = ThreadSlots[s];
+  const Word lo = slot.Lo, mid = slot.Mid, hi = slot.Hi;
+  Word result = lo;
+  if (slot.Leaf) {
+    result = Smaller(lo, hi);
+  } else {
+    const Word left = Word(2 * s), right = Word(2 * s + 1);
+    const auto exists = [](Word c) { return c < ThreadSlots.size() && LoadSlotState(c) == SlotState::SetUp; };
+    const Word leftResult = exists(left) ? SearchHere(left) : lo;
+    result = leftResult;
+    if (mid + 1 <= hi) result = Smaller(leftResult, exists(right) ? SearchHere(right) : Word(mid + 1));
+  }
+  std::lock_guard<std::recursive_mutex> lock(EngineLock);
+  slot.Mid = result;
+  return result;
+}
+
 // selectionsort_parallelsuche: a leaf compares its two ends; an inner slot starts its
 // children and compares their results. The result goes into the slot's mid field.
 class selectionsort_parallelsuche : public TSimpleThread {
@@ -56,9 +76,12 @@ class selectionsort_parallelsuche : public TSimpleThread {
       const bool hasLeft = exists(left), hasRight = exists(right);
       int children = 0;
       for (const Word c : {left, right}) {
-        if ((c == left ? hasLeft : hasRight) &&
-            StartInSlot(c, [] { return std::make_unique<selectionsort_parallelsuche>(); }))
+        if (!(c == left ? hasLeft : hasRight)) continue;
+        if (StartInSlot(c, [] { return std::make_unique<selectionsort_parallelsuche>(); })) {
           ++children;
+        } else {
+          SearchHere(c);  // the system gave no thread
+        }
       }
       for (; children > 0; --children) GetThreadMessage(/*stopAtAbort=*/false);
       // A half of one element has no slot of its own: that element is its result.
@@ -91,7 +114,7 @@ void SelectionSortParallel() {
     MinimumResult = -1;
     SlotIndex = 1;
     RaiseThreadCount();
-    if (!StartThread(std::make_unique<selectionsort_parallelsuche>())) return;
+    StartOrRunHere(std::make_unique<selectionsort_parallelsuche>());
     // The search always completes (its workers make no abort test).
     WaitUntil([] { return MinimumResult.load() >= 0; });
     if (Aborted()) return;

@@ -76,12 +76,8 @@ bool StartFlatThread(std::unique_ptr<TSimpleThread> worker, FlatStart how) {
   BeginHandshake();
   RaiseThreadCount();
   if (how.CreatorRaises) RunningThreads.fetch_add(1);
-  if (!StartThread(std::move(worker))) {
-    // Aborted while the system had no room: nothing runs.
-    if (how.CreatorRaises) RunningThreads.fetch_sub(1);
-    EndHandshake(false);
-    return false;
-  }
+  // Where the system keeps refusing a thread, the creator runs the worker itself.
+  StartOrRunHere(std::move(worker));
   WaitForHandshake();
   return true;
 }

@@ -81,8 +81,9 @@ struct FlatStart {
 };
 
 // Scheme A: the thread-limit wait, the parameter words, the thread count, the
-// creation of make()'s worker and the wait for its handshake. False when the limit
-// wait ended at an abort (nothing started).
+// creation of make()'s worker (run by the creator where the system gives no thread)
+// and the wait for its handshake. False when the limit wait ended at an abort
+// (nothing started).
 template <typename Make>
 bool StartFlatWorker(Word lo, Word mid, Word hi, bool ascending, FlatStart how, Make make);
 

@@ -33,26 +33,40 @@ class TSimpleThread {
   virtual void Execute() = 0;
 
  private:
-  friend class ThreadRegistry;
-  friend bool StartThread(std::unique_ptr<TSimpleThread> thread);
+  friend class ThreadCache;
+  friend void RunHere(std::unique_ptr<TSimpleThread> thread);
   void Run();
   ThreadId id_;
   std::atomic<bool> finished_{false};
 };
 
 // Starts a thread object whose constructor has stored its arguments: its Execute runs
-// at once in a new system thread. The run owns the object and joins it (JoinAllThreads).
-// Where the system refuses a thread, waits for running workers to end and tries again;
-// false only when AbortRequested is set meanwhile (nothing started, the object freed).
+// at once, on an idle system thread of an ended one or on a new one. The run owns the
+// object and frees it when its body has returned. None of these waits for a thread,
+// so they may be called holding EngineLock.
+// One try; false when the system refuses a thread (the object stays with the caller).
+bool TryStartThread(std::unique_ptr<TSimpleThread>& thread);
+// As TryStartThread, for a caller that has counted the thread (RaiseThreadCount): a
+// refused one is taken back from the count and freed, and the caller does the part
+// itself, as beyond the live-thread ceiling.
 bool StartThread(std::unique_ptr<TSimpleThread> thread);
+
+// Runs a thread object's body in the calling thread, as its own logical thread (its
+// id, its message queue).
+void RunHere(std::unique_ptr<TSimpleThread> thread);
+// For creators that must have the part done by that object (never while holding
+// EngineLock): starts it, or while the system refuses, waits for the other running
+// threads to end and give theirs back; when none but the caller is left, runs it here.
+void StartOrRunHere(std::unique_ptr<TSimpleThread> thread);
 
 // The id of the calling thread (kNoThread on the main thread and other foreign threads).
 ThreadId CurrentThreadId();
 
-// Joins and frees every thread started in this process; calls that threads hand to
-// the main thread are run meanwhile (call on the main thread).
+// Waits until every thread started in this process has ended; calls that threads hand
+// to the main thread are run meanwhile (call on the main thread).
 void JoinAllThreads();
-// Threads started and not yet joined; the most alive at one time since the last reset.
+// Threads started whose body has not yet returned; the most alive at one time since
+// the last reset.
 int LiveThreadCount();
 // Threads started whose body has not yet returned (any thread may ask).
 int UnfinishedThreadCount();
@@ -61,6 +75,8 @@ void ResetPeakLiveThreads();
 // As at program start (call on the main thread, between runs): every thread joined,
 // no message queue left, the peak back to 0.
 void ResetThreadRuntime();
+// System threads made since the program started (the others were reused).
+std::uint64_t SystemThreadsStarted();
 
 // --- message queues ---
 enum class ThreadMessage { User, Other, Aborted };

@@ -24,6 +24,7 @@ bool BuildRunSlotTree();
 bool SlotExists(Word s);
 
 // Starts make(s)'s worker in slot s, holding EngineLock until it has marked its slot.
+// False when the system gave no thread: the caller then does the slot's part itself.
 // The worker gets its slot number with its construction: the run driver starts leaves
 // while workers start parents, and a shared SlotIndex could then hand one slot to two.
 template <typename Make>
@@ -49,12 +50,13 @@ void StartTreeLeaves(Make make) {
     const Word s = Word(i);
     if (LoadSlotState(s) != SlotState::SetUp || !ThreadSlots[s].Leaf) continue;
     WaitUntil([] { return Aborted() || ThreadsToSpare(); });
-    if (!Aborted()) RaiseThreadCount();
-    if (Aborted() || !StartThread(make(s))) {
+    if (Aborted()) {
       JoinAllThreads();
       ReportTreeRunOnce();
       return;
     }
+    RaiseThreadCount();
+    StartOrRunHere(make(s));
     WaitUntil([s] { return LoadSlotState(s) >= SlotState::Started; });
   }
 }

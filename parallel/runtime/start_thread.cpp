@@ -31,7 +31,7 @@ class StartThreadWorker : public TSimpleThread {
 
 void RunWithStartThread(StartThreadAlgorithm algorithm) {
   RaiseThreadCount();
-  if (!StartThread(std::make_unique<StartThreadWorker>(algorithm))) ShowRunReport();
+  StartOrRunHere(std::make_unique<StartThreadWorker>(algorithm));
 }
 
 void AwaitBatchOfWorkers() {

@@ -7,7 +7,8 @@ namespace ord {
 using StartThreadAlgorithm = void (*)();
 
 // Run driver: starts the start thread on algorithm; the driver then waits until the
-// report has cleared Running. Where no thread could be started the report is made here.
+// report has cleared Running. Where the system gives no thread the start thread's body
+// runs here.
 void RunWithStartThread(StartThreadAlgorithm algorithm);
 
 // A start thread's wait for its batch (with a limit: until RunningThreads = 0; without

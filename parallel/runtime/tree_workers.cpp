@@ -15,8 +15,10 @@ void TreeWorker::TakeSlot() {
   Mid = r.Mid;
   Hi = r.Hi;
   Ascending = r.Ascending;
-  PeekMessageQueue();
+  // Marked before the queue is made: the creator, who waits for the mark holding
+  // EngineLock, goes on even if no memory is left for the queue.
   StoreSlotState(Slot, SlotState::Started);
+  PeekMessageQueue();
 }
 
 bool TreeWorker::ReserveSlot(Word lo, Word mid, Word hi, bool ascending, Word& slot) {
@@ -40,7 +42,8 @@ bool TreeWorker::ReserveSlot(Word lo, Word mid, Word hi, bool ascending, Word& s
 bool TreeWorker::FinishChildStart(std::unique_ptr<TSimpleThread> child, Word slot) {
   RaiseThreadCount();
   if (!StartThread(std::move(child))) {
-    // Aborted while the system had no room: the slot stays unused.
+    // The system gave no thread: the slot stays unused, the creator settles the part.
+    SlotIndex = Word(slot - 1);
     return false;
   }
   ++children_;
@@ -68,9 +71,10 @@ bool StartTreeRoot(std::unique_ptr<TSimpleThread> root) {
   SlotIndex = 1;
   StoreSlotState(1, SlotState::Empty);
   RaiseThreadCount();
-  if (!StartThread(std::move(root))) return false;
   // The root reads SlotIndex on its own; nothing else moves it before the root starts
-  // a child, which it does only after it has read its slot.
+  // a child, which it does only after it has read its slot. Where the system gives no
+  // thread the root runs here, settling its whole tree itself.
+  StartOrRunHere(std::move(root));
   return true;
 }
 

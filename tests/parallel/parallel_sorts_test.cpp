@@ -201,6 +201,15 @@ TEST_F(ParallelSortsTest, MergeTreesOfALargeSetEndWithTheirLiveThreadsInBounds) 
   }
 }
 
+TEST_F(ParallelSortsTest, WorkersRunOnTheSystemThreadsOfEndedOnes) {
+  // Hundreds of pair workers, a few dozen at a time: most take over an ended one's
+  // system thread instead of a new one.
+  const std::uint64_t before = SystemThreadsStarted();
+  const Figures f = Run(165, Descending(40), 1, 0);
+  EXPECT_GT(f.Threads, 400u);
+  EXPECT_LT(SystemThreadsStarted() - before, f.Threads / 2);
+}
+
 TEST_F(ParallelSortsTest, PancakeFlipsReversePairsThatAreAlreadyInOrder) {
   // 1 2 3: the maximum stands last, and the flips of 0..2 still exchange 0 and 2.
   const Figures f = Run(168, {1, 2, 3}, 1, 0);
