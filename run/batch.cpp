@@ -459,6 +459,22 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return RunParsedBatch(o, out, err, trace);
 }
 
+std::optional<BatchStartSet> PrepareBatchStartSet(const BatchOptions& o, std::ostream& err) {
+  HeadlessHost& host = ResetBatchState();
+  PanelState panel;
+  PanelReady = false;
+  std::optional<Failure> failure = OpenPanel(o, panel, err);
+  if (!failure) failure = ApplyOptions(o, panel);
+  if (failure) {
+    err << failure->message << '\n';
+    return std::nullopt;
+  }
+  if (o.seed) ReseedRandom(*o.seed);
+  BuildBatchStartSet(o);
+  if (o.optionalSwap) Ctl.CheckBox17.SetChecked(true);
+  return BatchStartSet{CurrentElements(), ColumnCount(), RowCount(), RandomState(), &host};
+}
+
 int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
                    std::ostream& trace) {
   HeadlessHost& host = ResetBatchState();
