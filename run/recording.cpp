@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 
 #include "engine/catalogue.h"
 #include "engine/controls.h"
@@ -114,15 +115,19 @@ class RecordingWriter {
       }
       state_[std::size_t(i)] = {e.Key, BgrToRgb(ColumnColor(Word(i))), e.StartPos, ColumnKind::Line};
     }
-    last_ = counters_ = CountersNow();
+    last_ = CountersNow();
   }
 
+  void Reserve(std::uint64_t calls) { r_.bytes_.reserve(std::size_t(calls) * 4 + 64); }
+
   void Call(TraceOp op, int a, int b) {
-    if (inCall_) EndCall(CountersNow());
+    if (inCall_) EndCall(CompareCount.load(std::memory_order_relaxed), MoveCount.load(std::memory_order_relaxed),
+                         SwapCount.load(std::memory_order_relaxed));
     if (r_.calls_ == 0 && r_.keys_.empty()) PushKeyFrame();
     inCall_ = true;
     events_ = 0;
-    body_.clear();
+    head_ = r_.bytes_.size();
+    r_.bytes_.push_back(0);  // the call's byte, set at its end
     displaced_ = -1;
     switch (op) {
       case TraceOp::VisibleCompare:
@@ -144,11 +149,19 @@ class RecordingWriter {
 
   void Draw(DrawOp op, int c) {
     if (c < 0 || c >= r_.Columns) return;
+    if (!inCall_) {
+      // Drawn before the first call: part of the start picture.
+      if (op == DrawOp::Line || op == DrawOp::LineOver) Restate(c);
+      if (op == DrawOp::Blank) ApplyBlank(state_[std::size_t(c)]);
+      if (op == DrawOp::Highlight) ApplyHighlight(state_[std::size_t(c)]);
+      return;
+    }
+    std::vector<std::uint8_t>& out = r_.bytes_;
     ColumnState& s = state_[std::size_t(c)];
     std::uint8_t head = std::uint8_t(op);
     const int step = c - previous_;
-    const std::size_t headAt = body_.size();
-    body_.push_back(0);
+    const std::size_t headAt = out.size();
+    out.push_back(0);
     if (step == 1) {
       head |= 1 << 2;
     } else if (step == -1) {
@@ -156,7 +169,7 @@ class RecordingWriter {
     } else if (step == 0) {
       head |= 3 << 2;
     } else {
-      PutSigned(body_, step);
+      PutSigned(out, step);
     }
     previous_ = c;
     switch (op) {
@@ -174,25 +187,25 @@ class RecordingWriter {
           head |= 1 << 4;
         } else if (holds(a_) || holds(b_)) {
           head |= 2 << 4;
-          PutSigned(body_, (holds(a_) ? a_ : b_) - c);
+          PutSigned(out, (holds(a_) ? a_ : b_) - c);
         } else {
           head |= 3 << 4;
-          PutNumber(body_, start);
+          PutNumber(out, start);
         }
         const bool known = start < r_.Columns;
         if (!known || e.Key != r_.startKeys_[start]) {
           head |= 1 << 6;
-          PutSigned(body_, e.Key);
+          PutSigned(out, e.Key);
         }
         if (!known || rgb != r_.startRgb_[start]) {
           head |= 1 << 7;
           if (rgb == r_.Foreground) {
-            body_.push_back(0);
+            out.push_back(0);
           } else {
-            body_.push_back(1);
-            body_.push_back(std::uint8_t(rgb >> 16));
-            body_.push_back(std::uint8_t(rgb >> 8));
-            body_.push_back(std::uint8_t(rgb));
+            out.push_back(1);
+            out.push_back(std::uint8_t(rgb >> 16));
+            out.push_back(std::uint8_t(rgb >> 8));
+            out.push_back(std::uint8_t(rgb));
           }
         }
         displaced_ = s.Start;
@@ -206,58 +219,71 @@ class RecordingWriter {
         ApplyHighlight(s);
         break;
     }
-    body_[headAt] = head;
+    out[headAt] = head;
     ++events_;
   }
 
   // The run's end: `counters` are the report's (its own stability check counted after).
   void Finish(const RecordedCounters& counters) {
     if (r_.keys_.empty()) PushKeyFrame();
-    if (inCall_) EndCall(counters);
+    if (inCall_) EndCall(counters.Comparisons, counters.Moves, counters.Swaps);
     inCall_ = false;
-    r_.bytes_.shrink_to_fit();
   }
 
   std::uint64_t Calls() const { return r_.calls_ + (inCall_ ? 1 : 0); }
 
  private:
-  void EndCall(const RecordedCounters& now) {
-    const std::int64_t dc = now.Comparisons - last_.Comparisons;
-    const std::int64_t dm = now.Moves - last_.Moves;
-    const std::int64_t ds = now.Swaps - last_.Swaps;
-    last_ = now;
+  // The counters read one by one: a copy of the three as one struct would wait for
+  // the stores before it and cost more than the rest of the call.
+  void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
+    const std::int64_t dc = comparisons - last_.Comparisons;
+    const std::int64_t dm = moves - last_.Moves;
+    const std::int64_t ds = swaps - last_.Swaps;
+    last_.Comparisons = comparisons;
+    last_.Moves = moves;
+    last_.Swaps = swaps;
     std::vector<std::uint8_t>& out = r_.bytes_;
     const bool plain = dc >= 0 && dc < kCompareEscape && (dm == 0 || dm == 1) && (ds == 0 || ds == 1);
     std::uint8_t head = std::uint8_t(std::min(events_, kEventEscape) << 4);
-    if (plain) {
-      head |= std::uint8_t(dc | (dm << 2) | (ds << 3));
-      out.push_back(head);
+    if (plain && events_ < kEventEscape) {
+      out[head_] = head | std::uint8_t(dc | (dm << 2) | (ds << 3));
     } else {
-      out.push_back(head | kCompareEscape);
-      PutSigned(out, dc);
-      PutSigned(out, dm);
-      PutSigned(out, ds);
+      // Seldom: the numbers go between the call's byte and its changes.
+      std::vector<std::uint8_t> extra;
+      if (plain) {
+        head |= std::uint8_t(dc | (dm << 2) | (ds << 3));
+      } else {
+        head |= kCompareEscape;
+        PutSigned(extra, dc);
+        PutSigned(extra, dm);
+        PutSigned(extra, ds);
+      }
+      if (events_ >= kEventEscape) PutNumber(extra, std::uint64_t(events_));
+      out[head_] = head;
+      out.insert(out.begin() + std::ptrdiff_t(head_ + 1), extra.begin(), extra.end());
     }
-    if (events_ >= kEventEscape) PutNumber(out, std::uint64_t(events_));
-    out.insert(out.end(), body_.begin(), body_.end());
     ++r_.calls_;
-    counters_ = now;
-    if (r_.calls_ % r_.keyInterval_ == 0) PushKeyFrame();
+    if ((r_.calls_ & (r_.keyInterval_ - 1)) == 0) PushKeyFrame();
+  }
+
+  void Restate(int c) {
+    const TSortElement& e = Elements[std::size_t(c)];
+    state_[std::size_t(c)] = {e.Key, BgrToRgb(ColumnColor(Word(c))), e.StartPos, ColumnKind::Line};
   }
 
   void PushKeyFrame() {
-    r_.keys_.push_back({r_.calls_, r_.bytes_.size(), counters_, previous_, state_});
+    r_.keys_.push_back({r_.calls_, r_.bytes_.size(), last_, previous_, state_});
   }
 
   Recording& r_;
   std::vector<ColumnState> state_;
-  std::vector<std::uint8_t> body_;
+  std::size_t head_ = 0;  // where the current call's byte stands
   int events_ = 0;
   int previous_ = 0;
   int a_ = -1, b_ = -1;
   int displaced_ = -1;
   bool inCall_ = false;
-  RecordedCounters last_, counters_;
+  RecordedCounters last_;  // after the last call ended
 };
 
 // --- replaying ---
@@ -427,9 +453,16 @@ void CountCall(TraceOp, int, int) {
 }
 
 void RecordCall(TraceOp op, int a, int b) {
-  if (gSession.observer && *gSession.observer) (*gSession.observer)(gSession.calls);
-  CountCall(op, a, b);
-  if (!gSession.overLimit) gSession.writer->Call(op, a, b);
+  if (gSession.observer) [[unlikely]]
+    (*gSession.observer)(gSession.calls);
+  if (++gSession.calls > gSession.limit) [[unlikely]] {
+    if (!gSession.overLimit) {
+      gSession.overLimit = true;
+      AbortRequested = true;
+    }
+    return;
+  }
+  gSession.writer->Call(op, a, b);
 }
 
 void RecordDraw(DrawOp op, int column) {
@@ -514,11 +547,14 @@ RecordingResult RecordEntry(const RecordingRequest& request, HeadlessHost& host)
   Recording r;
   r.Entry = request.Entry;
   RecordingWriter writer(r);
+  writer.Reserve(out.CountedCalls);
   gSession = Session{};
   gSession.limit = request.CallLimit;
   gSession.writer = &writer;
-  gSession.observer = &request.Observer;
+  gSession.observer = request.Observer ? &request.Observer : nullptr;
+  const auto started = std::chrono::steady_clock::now();
   RunOnce(request, host);
+  out.RecordingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   gSession.writer = nullptr;
   if (gSession.overLimit) {
     // A parallel run may take longer the second time: never a part shown as the whole.

@@ -127,6 +127,7 @@ struct RecordingResult {
   std::optional<Recording> Recorded;
   std::string Refusal;  // German, one message, when nothing was recorded
   std::uint64_t CountedCalls = 0;  // the silent first run's length
+  double RecordingSeconds = 0;     // the recorded run's wall time
 };
 
 // Counts the run's calls in a silent first run; refuses a run longer than the limit;
