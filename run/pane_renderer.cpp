@@ -97,8 +97,11 @@ std::string PaneCaption(const Recording& r) {
 
 std::string PaneCounterLine(const RecordingCursor& c) {
   const RecordedCounters& n = c.Counters();
-  return "Vergleiche: " + GermanGrouped(n.Comparisons) + "   Verschiebungen: " + GermanGrouped(n.Moves) +
-         "   Vertauschungen: " + GermanGrouped(n.Swaps);
+  return "Vergleiche: " + GermanGrouped(n.Comparisons) + "   Verschiebungen: " + GermanGrouped(n.Moves);
+}
+
+std::string PaneSwapLine(const RecordingCursor& c) {
+  return "Vertauschungen: " + GermanGrouped(c.Counters().Swaps);
 }
 
 std::string PaneStepLine(const Recording& r, const RecordingCursor& c) {
@@ -168,7 +171,8 @@ void PaneRenderer::Draw(const RecordingCursor& c, std::uint32_t* image, int stri
   cairo.Text(PaneCaption(r_), kTextMargin, kPaneCaptionHeight - 7, kCaptionFont, textWidth);
   const int counters = height - kPaneCounterHeight;
   cairo.Text(PaneCounterLine(c), kTextMargin, counters + 18, kCounterFont, textWidth);
-  cairo.Text(PaneStepLine(r_, c), kTextMargin, counters + 37, kCounterFont, textWidth);
+  cairo.Text(PaneSwapLine(c), kTextMargin, counters + 37, kCounterFont, textWidth);
+  cairo.Text(PaneStepLine(r_, c), kTextMargin, counters + 56, kCounterFont, textWidth);
   if (!c.AtEnd()) return;
   // The report in a box over the set's top left corner.
   const std::vector<std::string> lines = Lines(r_.Outcome.Text);

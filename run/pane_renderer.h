@@ -25,7 +25,7 @@ struct PanePlacement {
 };
 
 inline constexpr int kPaneCaptionHeight = 24;
-inline constexpr int kPaneCounterHeight = 44;
+inline constexpr int kPaneCounterHeight = 62;
 inline constexpr std::uint32_t kPaneBackground = 0x2B2B2B;
 inline constexpr std::uint32_t kPaneText = 0xF0F0F0;
 
@@ -33,7 +33,8 @@ PanePlacement PlacePane(int columns, int rows, int width, int height);
 
 // The pane's lines of text after call k of a recording.
 std::string PaneCaption(const Recording& r);
-std::string PaneCounterLine(const RecordingCursor& c);
+std::string PaneCounterLine(const RecordingCursor& c);  // comparisons and moves
+std::string PaneSwapLine(const RecordingCursor& c);
 std::string PaneStepLine(const Recording& r, const RecordingCursor& c);
 
 class PaneRenderer {
