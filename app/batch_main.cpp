@@ -1,10 +1,10 @@
-// ordnarium-batch: runs catalogue entries without a window (see run/batch.h).
+// ordnarium-batch: runs catalogue entries without a window (see batch/batch.h).
 
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "run/batch.h"
+#include "batch/batch.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

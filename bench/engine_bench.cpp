@@ -14,7 +14,7 @@
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/surface.h"
-#include "sorts/quick/range_quicksort.h"
+#include "sorts/common/range_quicksort.h"
 #include "startset/start_set.h"
 
 namespace {

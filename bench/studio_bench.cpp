@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "run/batch.h"
-#include "run/pane_renderer.h"
+#include "batch/batch.h"
+#include "batch/pane_renderer.h"
 #include "run/recording.h"
 
 namespace {

@@ -62,6 +62,16 @@ std::string OneLine(std::string_view s) {
   return out;
 }
 
+// The number of line ends in text: LF, CR LF and CR alone each end one line.
+std::size_t LineEnds(std::string_view text) {
+  std::size_t ends = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+      ++ends;
+  }
+  return ends;
+}
+
 // Writes all of text to fd; false on any error.
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -117,12 +127,12 @@ bool IniFile::Load(std::vector<std::string>* skipped) {
   }
   if (cut) {
     // The line cut at the limit would give a value cut short: it is not used.
-    const std::size_t lastEnd = text.rfind('\n');
+    const std::size_t lastEnd = text.find_last_of("\r\n");
     text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
     if (skipped)
       skipped->push_back("everything after the first " + std::to_string(kMaxFileBytes) +
                          " bytes, from line " +
-                         std::to_string(std::count(text.begin(), text.end(), '\n') + 1) + " on");
+                         std::to_string(LineEnds(text) + 1) + " on");
   }
   Parse(text, skipped);
   return true;
@@ -137,10 +147,14 @@ void IniFile::Parse(std::string_view text, std::vector<std::string>* skipped) {
   };
   Section* current = nullptr;
   for (int number = 1; !text.empty(); ++number) {
-    const std::size_t end = text.find('\n');
+    // A line ends at LF, CR LF or CR alone.
+    const std::size_t end = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    while (line.ends_with('\r')) line.remove_suffix(1);
+    std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+        text[next] == '\n')
+      ++next;
+    text.remove_prefix(next);
     line = Trim(line);
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {

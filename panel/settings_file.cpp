@@ -179,52 +179,6 @@ std::string FormatReal(double value, char decimalSeparator) {
   return text;
 }
 
-// Sets the row's target from text; an unreadable value or an index out of range leaves
-// the target as it is.
-void ApplySetting(const SettingRow& row, std::string_view text, WindowPositions& positions,
-                  char decimalSeparator) {
-  switch (row.Kind) {
-    case SettingKind::Checked:
-      if (const auto on = ParseBoolean(text)) Target<CheckBoxControl*>(row)->SetChecked(*on);
-      return;
-    case SettingKind::Flag:
-      if (const auto on = ParseBoolean(text)) *Target<bool*>(row) = *on;
-      return;
-    case SettingKind::SharedFlag:
-      if (const auto on = ParseBoolean(text)) Target<std::atomic<bool>*>(row)->store(*on);
-      return;
-    case SettingKind::ItemIndex:
-    case SettingKind::Catalogue: {
-      ChoiceControl* choice = Target<ChoiceControl*>(row);
-      const int lowest = row.Kind == SettingKind::Catalogue ? -1 : 0;
-      const auto index = ParseInteger(text);
-      if (index && *index >= lowest && *index < choice->Count()) choice->SetItemIndex(*index);
-      return;
-    }
-    case SettingKind::SpinMax:
-      if (const auto max = ParseInteger(text))
-        Target<SpinEditControl*>(row)->SetMax(std::min(*max, kLargestStoredMaximum));
-      return;
-    case SettingKind::SpinValue:
-      if (const auto value = ParseInteger(text)) Target<SpinEditControl*>(row)->SetValue(*value);
-      return;
-    case SettingKind::Integer:
-      if (const auto value = ParseInteger(text)) *Target<int*>(row) = *value;
-      return;
-    case SettingKind::Real:
-      if (const auto value = ParseReal(text, decimalSeparator)) *Target<double*>(row) = *value;
-      return;
-    case SettingKind::Position:
-      if (const auto value = ParseInteger(text)) positions.*Target<int WindowPositions::*>(row) = *value;
-      return;
-    case SettingKind::Zoom:
-      if (const auto value = ParseInteger(text);
-          value && *value >= kMinProcessingWindowZoom && *value <= kMaxProcessingWindowZoom)
-        positions.*Target<int WindowPositions::*>(row) = *value;
-      return;
-  }
-}
-
 // The row's current value as the file holds it.
 std::string FormatSetting(const SettingRow& row, const WindowPositions& positions,
                           char decimalSeparator) {
@@ -250,6 +204,86 @@ std::string FormatSetting(const SettingRow& row, const WindowPositions& position
     case SettingKind::Position:
     case SettingKind::Zoom:
       return std::to_string(positions.*Target<int WindowPositions::*>(row));
+  }
+  return {};
+}
+
+// Sets the row's target from text; an unreadable value or an index out of range leaves
+// the target as it is. Returns what became of a value that was not taken as written
+// ("SpinEdit2.Value=abc: not a number, 256 kept"), empty when it was.
+std::string ApplySetting(const SettingRow& row, std::string_view text, WindowPositions& positions,
+                         char decimalSeparator) {
+  const std::string written = std::string(row.Key) + "=" + std::string(text);
+  const auto kept = [&](const std::string& why) {
+    return written + ": " + why + ", " + FormatSetting(row, positions, decimalSeparator) + " kept";
+  };
+  const auto boolean = [&](auto set) {
+    const auto on = ParseBoolean(text);
+    if (!on) return kept("not a number");
+    set(*on);
+    return std::string();
+  };
+  switch (row.Kind) {
+    case SettingKind::Checked:
+      return boolean([&](bool on) { Target<CheckBoxControl*>(row)->SetChecked(on); });
+    case SettingKind::Flag:
+      return boolean([&](bool on) { *Target<bool*>(row) = on; });
+    case SettingKind::SharedFlag:
+      return boolean([&](bool on) { Target<std::atomic<bool>*>(row)->store(on); });
+    case SettingKind::ItemIndex:
+    case SettingKind::Catalogue: {
+      ChoiceControl* choice = Target<ChoiceControl*>(row);
+      const int lowest = row.Kind == SettingKind::Catalogue ? -1 : 0;
+      const auto index = ParseInteger(text);
+      if (!index) return kept("not a number");
+      if (*index < lowest || *index >= choice->Count())
+        return kept("outside " + std::to_string(lowest) + ".." + std::to_string(choice->Count() - 1));
+      choice->SetItemIndex(*index);
+      return {};
+    }
+    case SettingKind::SpinMax: {
+      const auto max = ParseInteger(text);
+      if (!max) return kept("not a number");
+      SpinEditControl* spin = Target<SpinEditControl*>(row);
+      spin->SetMax(std::min(*max, kLargestStoredMaximum));
+      if (spin->Max() != *max) return written + ": " + std::to_string(spin->Max()) + " taken";
+      return {};
+    }
+    case SettingKind::SpinValue: {
+      const auto value = ParseInteger(text);
+      if (!value) return kept("not a number");
+      SpinEditControl* spin = Target<SpinEditControl*>(row);
+      spin->SetValue(*value);
+      if (spin->Value() != *value) return written + ": " + std::to_string(spin->Value()) + " taken";
+      return {};
+    }
+    case SettingKind::Integer: {
+      const auto value = ParseInteger(text);
+      if (!value) return kept("not a number");
+      *Target<int*>(row) = *value;
+      return {};
+    }
+    case SettingKind::Real: {
+      const auto value = ParseReal(text, decimalSeparator);
+      if (!value) return kept("not a number");
+      *Target<double*>(row) = *value;
+      return {};
+    }
+    case SettingKind::Position: {
+      const auto value = ParseInteger(text);
+      if (!value) return kept("not a number");
+      positions.*Target<int WindowPositions::*>(row) = *value;
+      return {};
+    }
+    case SettingKind::Zoom: {
+      const auto value = ParseInteger(text);
+      if (!value) return kept("not a number");
+      if (*value < kMinProcessingWindowZoom || *value > kMaxProcessingWindowZoom)
+        return kept("outside " + std::to_string(kMinProcessingWindowZoom) + ".." +
+                    std::to_string(kMaxProcessingWindowZoom));
+      positions.*Target<int WindowPositions::*>(row) = *value;
+      return {};
+    }
   }
   return {};
 }
@@ -304,13 +338,16 @@ SettingsFiles LocateSettingsFiles(const std::filesystem::path& programPath) {
 }
 
 bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions,
-                  std::vector<std::string>* skipped) {
+                  std::vector<std::string>* skipped, std::vector<std::string>* changed) {
   IniFile file(path);
   if (!file.Load(skipped)) return false;
   const char separator = CurrentHost().UserNumberFormat().DecimalSeparator;
-  for (const SettingRow& row : kSettingRows)
-    if (const auto text = file.Read(kSettingsSection, row.Key))
-      ApplySetting(row, *text, positions, separator);
+  for (const SettingRow& row : kSettingRows) {
+    if (const auto text = file.Read(kSettingsSection, row.Key)) {
+      std::string note = ApplySetting(row, *text, positions, separator);
+      if (changed && !note.empty()) changed->push_back(std::move(note));
+    }
+  }
   // The cyclic-shift count always starts from the column count.
   params::CyclicShiftCount = ColumnCount() / 2;
   return true;
@@ -325,8 +362,14 @@ bool SaveSettings(const std::filesystem::path& path, const WindowPositions& posi
     file.Write(kSettingsSection, row.Key, FormatSetting(row, positions, separator));
   const std::filesystem::path folder = ResolveSymlinks(path).parent_path();
   if (!folder.empty()) {
-    std::error_code ignored;  // a folder that cannot be made shows in the writing
-    std::filesystem::create_directories(folder, ignored);
+    // A folder that cannot be made names its own reason (no permission, a read-only
+    // disk), not the writing's "no such folder".
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+      if (error) *error = made;
+      return false;
+    }
   }
   return file.Save(error);
 }

@@ -61,9 +61,11 @@ std::filesystem::path ConfigFolderSettingsPath(const std::filesystem::path& prog
 // order of the key table; a missing key or an unreadable value leaves the current value.
 // Spin edits take their maximum before their value; "NUMBER" becomes ColumnCount div 2
 // afterwards. False (and nothing changed) when the file cannot be read. The lines of the
-// file that were skipped are added to `skipped` when given (see IniFile::Load).
+// file that were skipped are added to `skipped` when given (see IniFile::Load); the
+// values that were not taken as written (unreadable, out of range, clamped) to `changed`.
 bool LoadSettings(const std::filesystem::path& path, WindowPositions& positions,
-                  std::vector<std::string>* skipped = nullptr);
+                  std::vector<std::string>* skipped = nullptr,
+                  std::vector<std::string>* changed = nullptr);
 
 // Writes every key from the current state (keeping other keys of an existing file),
 // creating the file's folder when needed. False when the file could not be written (the

@@ -3,16 +3,16 @@
 // the iterative (13) and recursive (19) bitonic sorts whose every merge is a tree of
 // recursive half-cleaner workers over the slot table.
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "parallel/bitonic_workers.h"
-#include "parallel/flat_workers.h"
-#include "parallel/start_thread.h"
-#include "parallel/thread_ceiling.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/start_thread.h"
+#include "parallel/runtime/thread_ceiling.h"
 #include "sorts/network/sorting_networks.h"
 
 namespace ord {

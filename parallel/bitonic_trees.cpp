@@ -6,7 +6,7 @@
 // 26). A slot merges by a private copy (21, 24), by one worker per half-cleaner pair
 // (22, 25; 2^k) or by a tree of recursive half-cleaner workers (23, 26; 2^k).
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,11 +19,11 @@
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
 #include "parallel/bitonic_workers.h"
-#include "parallel/flat_workers.h"
-#include "parallel/simple_thread.h"
-#include "parallel/slot_trees.h"
-#include "parallel/thread_ceiling.h"
-#include "parallel/thread_state.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/simple_thread.h"
+#include "parallel/runtime/slot_trees.h"
+#include "parallel/runtime/thread_ceiling.h"
+#include "parallel/runtime/thread_state.h"
 #include "sorts/network/network_merges.h"
 
 namespace ord {

@@ -8,9 +8,9 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
-#include "parallel/thread_ceiling.h"
-#include "parallel/thread_state.h"
-#include "parallel/tree_workers.h"
+#include "parallel/runtime/thread_ceiling.h"
+#include "parallel/runtime/thread_state.h"
+#include "parallel/runtime/tree_workers.h"
 
 namespace ord {
 

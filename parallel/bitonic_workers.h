@@ -7,8 +7,8 @@
 // main thread; every worker sends its end message also after an abort.
 
 #include "engine/types.h"
-#include "parallel/flat_workers.h"
-#include "parallel/simple_thread.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/simple_thread.h"
 #include "sorts/network/network_merges.h"
 
 namespace ord {

@@ -1,7 +1,7 @@
 // Entry 44: circle sort with one worker per range of a sweep (tree scheme); the run
 // driver repeats whole sweeps until the set is sorted.
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 #include <utility>
@@ -9,9 +9,9 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/tree_workers.h"
-#include "sorts/exchange/is_sorted.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/tree_workers.h"
+#include "sorts/common/is_sorted.h"
 
 namespace ord {
 

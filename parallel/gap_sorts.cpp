@@ -2,7 +2,7 @@
 // Shellsort with halving gaps, one worker per chain of a gap (227 from the run driver,
 // 228 from a start thread).
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 
@@ -10,8 +10,8 @@
 #include "engine/primitives.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/start_thread.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/start_thread.h"
 
 namespace ord {
 

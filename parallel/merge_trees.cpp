@@ -4,7 +4,7 @@
 // (126), and depth-first, every worker starting its children and merging after them
 // (127).
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 #include <vector>
@@ -12,11 +12,11 @@
 #include "engine/primitives.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/simple_thread.h"
-#include "parallel/thread_state.h"
-#include "parallel/slot_trees.h"
-#include "parallel/tree_workers.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/simple_thread.h"
+#include "parallel/runtime/thread_state.h"
+#include "parallel/runtime/slot_trees.h"
+#include "parallel/runtime/tree_workers.h"
 
 namespace ord {
 

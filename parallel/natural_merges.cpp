@@ -2,15 +2,15 @@
 // done by a worker (simplemerge_fuer_naturalmergesort), from the run driver (161, the
 // passes of the sequential natural mergesort) or from a start thread (162).
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 #include <vector>
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/start_thread.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/start_thread.h"
 #include "sorts/merge/merge_drivers.h"
 
 namespace ord {

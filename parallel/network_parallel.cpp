@@ -1,10 +1,11 @@
 // The parallel sorting networks whose half-cleaner pairs each go to a worker
 // (vuot_Thread): the iterative (9) and the recursive (15) bitonic sort.
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
+#include "parallel/pair_sorts.h"
+#include "parallel/runtime/flat_workers.h"
 #include "sorts/network/network_merges.h"
 #include "sorts/network/sorting_networks.h"
 

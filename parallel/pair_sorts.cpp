@@ -3,11 +3,45 @@
 
 #include "parallel/pair_sorts.h"
 
+#include <memory>
+#include <mutex>
+
+#include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
+#include "parallel/entry_functions.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/thread_state.h"
 #include "sorts/selection/selection_family.h"
 
 namespace ord {
+
+void vuot_Thread::Execute() {
+  const Word a = ParamLo;
+  const Word b = ParamHi;
+  const bool ascending = ParamAscending;
+  {
+    std::lock_guard<std::recursive_mutex> lock(EngineLock);
+    RunningThreads.fetch_add(1);
+    EndHandshake(false);
+  }
+  const AtScopeEnd end([] { LowerRunningThreads(); });
+  if (!CompareBeforeSwap) {
+    SynchronizedSwap(a, b, LockUse::Always, /*afterComparison=*/false);
+  } else if (LessEqualStable(a, b) != ascending) {
+    // With "option. tauschen" an exchange happens only when it puts a after b, which a
+    // descending pair never asks for: that pair is handed over mirrored.
+    if (ascending) {
+      SynchronizedSwap(a, b, LockUse::Always);
+    } else {
+      SynchronizedSwap(b, a, LockUse::Always);
+    }
+  }
+}
+
+bool StartPairWorker(Word a, Word b, bool ascending) {
+  return StartFlatWorker(a, 0, b, ascending, FlatStart{},
+                         [] { return std::make_unique<vuot_Thread>(); });
+}
 
 // HI div 2 + 1 sweeps; phase 1 settles the pairs (d-1, d) for odd d, phase 2 for even
 // d, each pair by its own worker; a phase ends when all its workers have.

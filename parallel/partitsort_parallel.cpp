@@ -2,15 +2,15 @@
 // halving passes of each window run as workers (partition_fuer_partitsort), the
 // passes towards the front and the back at the same time.
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/start_thread.h"
-#include "sorts/partition/partition_passes.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/start_thread.h"
+#include "sorts/common/partition_passes.h"
 
 namespace ord {
 

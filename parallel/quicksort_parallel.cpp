@@ -3,7 +3,7 @@
 // reference, settles a part of two by one comparison and hands every part of three or
 // more to a child.
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <utility>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "engine/primitives.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/tree_workers.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/tree_workers.h"
 
 namespace ord {
 

@@ -3,7 +3,7 @@
 // (204, 205, tree scheme). 198, 200 and 204 split in place by exchanges, each preceded
 // by Greater; 199, 201 and 205 rewrite the range stably through a private buffer.
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 #include <utility>
@@ -11,10 +11,10 @@
 
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/start_thread.h"
-#include "parallel/tree_workers.h"
-#include "sorts/distribution/radix_passes.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/start_thread.h"
+#include "parallel/runtime/tree_workers.h"
+#include "sorts/common/radix_passes.h"
 
 namespace ord {
 
@@ -27,21 +27,15 @@ bool RadixSwapMode() {
 }
 
 void SwapInMode1(Word i, Word j) { SynchronizedSwap(i, j, LockUse::Mode1); }
-// The write-back of the worker's current split.
-thread_local WriteBatch* tWrites = nullptr;
-void WriteLocked(Word i, const TSortElement& record) {
-  tWrites->Write(i, record);  // the batch keeps the worker's own copy, uncounted
-}
 
 // Splits lo..hi by bit as the entry says; c, the first position with the bit set.
 int SplitRange(Word lo, Word hi, int bit) {
   if (RadixSwapMode()) return RadixExchangeSplit(lo, hi, bit, RadixExchange::AfterGreater, &SwapInMode1);
   std::vector<TSortElement> buffer(std::size_t(hi - lo + 1));
-  WriteBatch writes(LockUse::Always);
-  tWrites = &writes;
-  const int c = RadixBufferSplit(lo, hi, bit, RadixBuffer{buffer.data(), &WriteLocked});
+  // The write-back of the split; the batch keeps the worker's own copy, uncounted.
+  ThreadWriteBatch writes(LockUse::Always);
+  const int c = RadixBufferSplit(lo, hi, bit, RadixBuffer{buffer.data(), &ThreadWriteBatch::Write});
   writes.Flush();
-  tWrites = nullptr;
   return c;
 }
 

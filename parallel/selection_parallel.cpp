@@ -1,16 +1,16 @@
 // Entry 211: selection sort whose minimum search runs as a tree of workers over the
 // slot tree of p..n-1 (heap-ordered: slot s has the children 2s and 2s + 1).
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <atomic>
 #include <memory>
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/simple_thread.h"
-#include "parallel/thread_state.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/simple_thread.h"
+#include "parallel/runtime/thread_state.h"
 
 namespace ord {
 

@@ -2,14 +2,14 @@
 // step compares the two halves of lo..hi pairwise, then one worker bubbles up through
 // the upper half and one down through the lower half at the same time.
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/start_thread.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/start_thread.h"
 
 namespace ord {
 

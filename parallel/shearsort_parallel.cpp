@@ -5,7 +5,7 @@
 // the workers of one batch work on disjoint rows or columns, and the next batch starts
 // when all of them have ended.
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 #include <mutex>
@@ -16,10 +16,10 @@
 #include "engine/primitives.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/start_thread.h"
-#include "parallel/thread_ceiling.h"
-#include "parallel/thread_state.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/start_thread.h"
+#include "parallel/runtime/thread_ceiling.h"
+#include "parallel/runtime/thread_state.h"
 #include "sorts/network/network_merges.h"
 #include "sorts/network/sorting_networks.h"
 

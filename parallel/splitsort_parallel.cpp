@@ -2,7 +2,7 @@
 // worker splits its range by its last element through two private buffers and hands
 // both parts of two or more elements to children.
 
-#include "parallel/parallel_entries.h"
+#include "parallel/entry_functions.h"
 
 #include <memory>
 #include <utility>
@@ -11,22 +11,19 @@
 #include "engine/primitives.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "parallel/flat_workers.h"
-#include "parallel/tree_workers.h"
-#include "sorts/partition/partition_passes.h"
+#include "parallel/runtime/flat_workers.h"
+#include "parallel/runtime/tree_workers.h"
+#include "sorts/common/partition_passes.h"
 
 namespace ord {
 
 namespace {
 
-// The write-back of the worker's current split.
-thread_local WriteBatch* tWrites = nullptr;
-
 // The worker's own record, copied (one move), then written on the main thread.
 void WriteFromWorker(Word position, const TSortElement& record) {
   TSortElement field;
   CopyRecord(record, field);
-  tWrites->Write(position, field);
+  ThreadWriteBatch::Write(position, field);
 }
 
 class splitsort_ex_situ_parallel : public TreeWorker {
@@ -44,11 +41,9 @@ class splitsort_ex_situ_parallel : public TreeWorker {
       own.pop_back();
       if (l >= h) continue;
       std::vector<TSortElement> lower(std::size_t(h - l + 1)), upper(std::size_t(h - l + 1));
-      WriteBatch writes(LockUse::Never);
-      tWrites = &writes;
+      ThreadWriteBatch writes(LockUse::Never);  // the write-back of this split
       const int k = SplitsortSplit(l, h, lower.data(), upper.data(), &WriteFromWorker);
       writes.Flush();
-      tWrites = nullptr;
       if (Aborted()) return;
       for (const auto& [a, b] : {std::pair<int, int>{l, l + k - 1}, std::pair<int, int>{l + k, h}}) {
         if (b - a + 1 >= 2 &&

@@ -4,21 +4,20 @@
 #include <span>
 
 #include "engine/catalogue.h"
-#include "parallel/parallel_sorts.h"
-#include "shuffle/shuffles.h"
-#include "sorts/distribution/distribution_sorts.h"
-#include "sorts/exchange/exchange_sorts.h"
-#include "sorts/heap/heap_sorts.h"
-#include "sorts/insertion/insertion_family.h"
-#include "sorts/joke/joke_family.h"
-#include "sorts/merge/merge_sorts.h"
-#include "sorts/network/sorting_networks.h"
-#include "sorts/partition/partition_sorts.h"
-#include "sorts/quick/quicksorts.h"
-#include "sorts/quick/range_quicksort.h"
-#include "sorts/selection/selection_family.h"
-#include "sorts/smooth/smoothsorts.h"
-#include "sorts/tree/tree_sorts.h"
+#include "parallel/entries.h"
+#include "shuffle/entries.h"
+#include "sorts/distribution/entries.h"
+#include "sorts/exchange/entries.h"
+#include "sorts/heap/entries.h"
+#include "sorts/insertion/entries.h"
+#include "sorts/joke/entries.h"
+#include "sorts/merge/entries.h"
+#include "sorts/network/entries.h"
+#include "sorts/partition/entries.h"
+#include "sorts/quick/entries.h"
+#include "sorts/selection/entries.h"
+#include "sorts/smooth/entries.h"
+#include "sorts/tree/entries.h"
 
 namespace ord {
 
@@ -39,21 +38,20 @@ const JoinedTable& Table() {
   static const JoinedTable table = [] {
     JoinedTable t;
     const FamilyTable families[] = {
-        {Family::Exchange, ExchangeSortEntries()},
-        {Family::Selection, SelectionSortEntries()},
-        {Family::Heap, HeapSortEntries()},
-        {Family::Insertion, InsertionSortEntries()},
-        {Family::Smooth, SmoothSortEntries()},
-        {Family::Joke, JokeSortEntries()},
-        {Family::Quick, RangeQuicksortEntries()},
-        {Family::Quick, QuicksortEntries()},
-        {Family::Merge, MergeSortEntries()},
-        {Family::Distribution, DistributionSortEntries()},
-        {Family::Tree, TreeSortEntries()},
-        {Family::Network, SortingNetworkEntries()},
-        {Family::Partition, PartitionSortEntries()},
+        {Family::Exchange, ExchangeEntries()},
+        {Family::Selection, SelectionEntries()},
+        {Family::Heap, HeapEntries()},
+        {Family::Insertion, InsertionEntries()},
+        {Family::Smooth, SmoothEntries()},
+        {Family::Joke, JokeEntries()},
+        {Family::Quick, QuickEntries()},
+        {Family::Merge, MergeEntries()},
+        {Family::Distribution, DistributionEntries()},
+        {Family::Tree, TreeEntries()},
+        {Family::Network, NetworkEntries()},
+        {Family::Partition, PartitionEntries()},
         {Family::Shuffle, ShuffleEntries()},
-        {Family::Parallel, ParallelSortEntries()},
+        {Family::Parallel, ParallelEntries()},
     };
     t.TableFamily.fill(Family::Separator);
     for (const FamilyTable& family : families) {

@@ -2,7 +2,7 @@
 // The dispatch of the catalogue: the families' tables of {index, function} joined once.
 
 #include "engine/catalogue.h"
-#include "sorts/entry_table.h"
+#include "sorts/common/entry_table.h"
 
 namespace ord {
 

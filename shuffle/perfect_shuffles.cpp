@@ -3,7 +3,7 @@
 #include "engine/primitives.h"
 #include "engine/trace.h"
 #include "shuffle/shuffle_family.h"
-#include "sorts/merge/perfect_shuffle.h"
+#include "sorts/common/perfect_shuffle.h"
 
 namespace ord {
 

@@ -3,7 +3,7 @@
 #include "engine/primitives.h"
 #include "engine/random.h"
 #include "shuffle/shuffle_family.h"
-#include "sorts/distribution/radix_passes.h"
+#include "sorts/common/radix_passes.h"
 
 namespace ord {
 

@@ -9,7 +9,7 @@
 #include "engine/host.h"
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 #include "startset/structures.h"
 #include "startset/value_generation.h"
 

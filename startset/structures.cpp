@@ -13,7 +13,7 @@
 #include "engine/primitives.h"
 #include "engine/random.h"
 #include "engine/run_state.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 
 namespace ord {
 

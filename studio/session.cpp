@@ -8,7 +8,7 @@
 
 #include "engine/headless_host.h"
 #include "panel/parameter_prompts.h"
-#include "run/batch.h"
+#include "batch/batch.h"
 
 namespace ord {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "run/pane_renderer.h"
-#include "run/race_video.h"
+#include "batch/pane_renderer.h"
+#include "batch/race_video.h"
 #include "run/recording.h"
 
 namespace ord {

@@ -29,7 +29,7 @@
 #include "engine/controls.h"
 #include "panel/parameter_prompts.h"
 #include "run/dispatch.h"
-#include "run/race_video.h"
+#include "batch/race_video.h"
 
 namespace ord {
 

@@ -15,7 +15,7 @@
 #include "engine/headless_host.h"
 #include "engine/trace.h"
 #include "engine/types.h"
-#include "sorts/entry_table.h"
+#include "sorts/common/entry_table.h"
 
 namespace ord::testing {
 

@@ -10,7 +10,7 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "sorts/distribution/distribution_sorts.h"
-#include "sorts/distribution/radix_passes.h"
+#include "sorts/common/radix_passes.h"
 
 namespace ord {
 

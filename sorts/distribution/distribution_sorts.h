@@ -4,9 +4,6 @@
 // ascending and returns on an abort, leaving the set a permutation (for 4 and 48: the
 // same keys). The radix and counting sorts expect keys in 0..RowCount.
 
-#include <span>
-
-#include "sorts/entry_table.h"
 
 namespace ord {
 
@@ -23,7 +20,5 @@ void BeadSort();              // 4
 void DistributionCounting();  // 48
 
 void RlxSort();  // 207 (rlx_sort.cpp): out-of-place selection; stable
-
-std::span<const EntryRunner> DistributionSortEntries();
 
 }  // namespace ord

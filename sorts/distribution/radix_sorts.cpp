@@ -7,7 +7,7 @@
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
 #include "sorts/distribution/distribution_sorts.h"
-#include "sorts/distribution/radix_passes.h"
+#include "sorts/common/radix_passes.h"
 
 namespace ord {
 

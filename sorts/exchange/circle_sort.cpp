@@ -8,7 +8,7 @@
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
 #include "sorts/exchange/exchange_sorts.h"
-#include "sorts/exchange/is_sorted.h"
+#include "sorts/common/is_sorted.h"
 
 namespace ord {
 

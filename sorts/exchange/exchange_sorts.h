@@ -3,9 +3,6 @@
 // Each runs on Elements[0 .. ColumnCount-1], sorts ascending and returns at once on an
 // abort, leaving the set a permutation of what it was.
 
-#include <span>
-
-#include "sorts/entry_table.h"
 
 namespace ord {
 
@@ -25,7 +22,5 @@ void CombSort();                // 45 (comb_sort.cpp)
 void BrickSort();               // 164 (brick_sort.cpp); stable
 void ShakerSort();              // 212 (shaker_sort.cpp); stable
 void GnomeSortOneLoop();        // 248 (gnome_sort.cpp); stable
-
-std::span<const EntryRunner> ExchangeSortEntries();
 
 }  // namespace ord

@@ -286,22 +286,4 @@ void HeapsortBottomUpHole() {
 
 void HeapsortInverse() { InverseHeapsort(Word(ColumnCount() - 1), kDraw); }
 
-namespace {
-constexpr EntryRunner kEntries[] = {
-    {52, HeapsortOriginal},
-    {53, HeapsortHoleToLeaf},
-    {54, HeapsortExchangeToLeaf},
-    {55, HeapsortStackedSift},
-    {56, HeapsortHeapifyBoth},
-    {57, HeapsortLargestOfThree},
-    {58, HeapsortBottomUp},
-    {59, HeapsortBottomUpHole},
-    {60, NaryHeapsort},
-    {61, HeapFactorSort},
-    {63, HeapsortInverse},
-};
-}  // namespace
-
-std::span<const EntryRunner> HeapSortEntries() { return kEntries; }
-
 }  // namespace ord

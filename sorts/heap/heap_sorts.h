@@ -3,10 +3,7 @@
 // on Elements[0 .. ColumnCount-1], sorts ascending and returns at once on an abort,
 // leaving the set a permutation of what it was. None of them changes LoopCount.
 
-#include <span>
-
 #include "engine/types.h"
-#include "sorts/entry_table.h"
 
 namespace ord {
 
@@ -40,7 +37,5 @@ void HeapFactorSort();            // 61: min-heap of arity params::HeapFSort per
 
 // The text shown when the arity of entry 60 overflows its index arithmetic.
 inline constexpr const char* kParameterTooLargeText = "Der Parameter ist zu groß!";
-
-std::span<const EntryRunner> HeapSortEntries();
 
 }  // namespace ord

@@ -3,9 +3,6 @@
 // runs on Elements[0 .. ColumnCount-1], sorts ascending and returns at once on an
 // abort, leaving the set a permutation of what it was.
 
-#include <span>
-
-#include "sorts/entry_table.h"
 #include "sorts/insertion/insertion_sorts.h"
 
 namespace ord {
@@ -21,7 +18,5 @@ void ShellsortTwoPowerPlusOne();         // 223: 1, 2, 5, 9, 17, ...
 void ShellsortThreePowerMinusOneHalf();  // 224: 1, 4, 13, 40, ...
 void ShellsortThreePowerPlusOneHalf();   // 225: 1, 2, 5, 14, 41, ...
 void ShellsortFactorTwoPointTwo();       // 226: 1, 3, 7, 16, 36, 80, 177, ...
-
-std::span<const EntryRunner> InsertionSortEntries();
 
 }  // namespace ord

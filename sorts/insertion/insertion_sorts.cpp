@@ -6,9 +6,9 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/insertion/binary_insertion_sort.h"
+#include "sorts/common/binary_insertion_sort.h"
 #include "sorts/insertion/insertion_family.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 
 namespace ord {
 
@@ -95,29 +95,5 @@ void SelectionByRotation() {
     RotateRightByOne(Word(a), Word(m));
   }
 }
-
-namespace {
-constexpr EntryRunner kEntries[] = {
-    {64, InsertionSortMoving},
-    {65, InsertionSortExchanging},
-    {66, DoubleStepGnomeSortRightPairFirst},
-    {67, DoubleStepGnomeSortLeftPairFirst},
-    {68, InverseInsertionSortMoving},
-    {69, InverseInsertionSortExchanging},
-    {70, BidirectionalInsertionSortMoving},
-    {71, BidirectionalInsertionSortExchanging},
-    {73, MergeInsertionSortPairs},
-    {74, MergeInsertionSortQuadruples},
-    {128, SelectionByRotation},
-    {221, ShellsortPowersOfTwo},
-    {222, ShellsortTwoPowerMinusOne},
-    {223, ShellsortTwoPowerPlusOne},
-    {224, ShellsortThreePowerMinusOneHalf},
-    {225, ShellsortThreePowerPlusOneHalf},
-    {226, ShellsortFactorTwoPointTwo},
-};
-}  // namespace
-
-std::span<const EntryRunner> InsertionSortEntries() { return kEntries; }
 
 }  // namespace ord

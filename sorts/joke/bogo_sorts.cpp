@@ -9,7 +9,7 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/exchange/is_sorted.h"
+#include "sorts/common/is_sorted.h"
 #include "sorts/joke/joke_family.h"
 
 namespace ord {
@@ -124,31 +124,11 @@ void SymmetricExchanges(PairStep step) {
   } while (fresh || j < n);
 }
 
-constexpr EntryRunner kEntries[] = {
-    {27, BogoSortPlainChanges},
-    {28, BogoSortPlainChangesOrdering},
-    {29, BogoSortSymmetricExchanges},
-    {30, BogoSortSymmetricOrdering},
-    {31, BozoSortNeighbours},
-    {32, BozoSortRandomPairs},
-    {33, BozoSortNeighboursOrdering},
-    {34, BozoSortRandomPairsOrdering},
-    {35, BozoSortShrinkingDistance},
-    {235, SlowSortLeftFirst},
-    {236, SlowSortRightFirst},
-    {249, SwirlSort},
-    {254, StoogeSortSmallRanges},
-    {255, StoogeSortEveryRange},
-};
-
 }  // namespace
 
 void BogoSortPlainChanges() { PlainChanges(PairStep::Exchange); }
 void BogoSortPlainChangesOrdering() { PlainChanges(PairStep::Order); }
 void BogoSortSymmetricExchanges() { SymmetricExchanges(PairStep::Exchange); }
 void BogoSortSymmetricOrdering() { SymmetricExchanges(PairStep::Order); }
-
-// The family's table of {catalogue index, function}.
-std::span<const EntryRunner> JokeSortEntries() { return kEntries; }
 
 }  // namespace ord

@@ -5,7 +5,7 @@
 #include "engine/primitives.h"
 #include "engine/random.h"
 #include "engine/run_state.h"
-#include "sorts/exchange/is_sorted.h"
+#include "sorts/common/is_sorted.h"
 #include "sorts/joke/joke_family.h"
 
 namespace ord {

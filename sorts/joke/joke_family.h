@@ -5,9 +5,6 @@
 // count in LoopCount; those that exchange before they test (27, 29, 31, 32) need about
 // n! steps.
 
-#include <span>
-
-#include "sorts/entry_table.h"
 
 namespace ord {
 
@@ -32,7 +29,5 @@ void StoogeSortSmallRanges();          // 254: compares only in ranges of two; s
 void StoogeSortEveryRange();           // 255: compares in every range
 
 void SwirlSort();                      // 249 (swirl_sort.cpp); stable with "stabil vergleichen"
-
-std::span<const EntryRunner> JokeSortEntries();
 
 }  // namespace ord

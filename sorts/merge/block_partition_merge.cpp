@@ -3,6 +3,7 @@
 #include "sorts/merge/block_partition_merge.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstddef>
 
@@ -10,7 +11,7 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 #include "sorts/merge/simple_merge.h"
 
 namespace ord {
@@ -119,9 +120,10 @@ void PartitionMerge(int lo0, int mid0, int hi0) {
 }  // namespace
 
 int BlockPartitionLength(int len, BlockPartitionMode mode) {
-  int s = std::max(1, int(std::sqrt(double(len))));
+  // In 64 bits: a parameter near the largest int must not wrap.
+  std::int64_t s = std::max(1, int(std::sqrt(double(len))));
   if (mode == BlockPartitionMode::Partition) s += std::max(0, params::BlockSizeParameter);
-  return std::min(s, len);
+  return int(std::min<std::int64_t>(s, len));
 }
 
 void BlockPartitionMerge(int lo, int mid, int hi, BlockPartitionMode mode) {

@@ -7,10 +7,10 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/merge/block_swap.h"
-#include "sorts/merge/bound_search.h"
+#include "sorts/common/block_swap.h"
+#include "sorts/common/bound_search.h"
 #include "sorts/merge/hwang_lin_merge.h"
-#include "sorts/quick/range_quicksort.h"
+#include "sorts/common/range_quicksort.h"
 
 namespace ord {
 

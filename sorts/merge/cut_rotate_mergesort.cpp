@@ -6,8 +6,8 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
-#include "sorts/merge/block_swap.h"
-#include "sorts/partition/partition_passes.h"
+#include "sorts/common/block_swap.h"
+#include "sorts/common/partition_passes.h"
 
 namespace ord {
 

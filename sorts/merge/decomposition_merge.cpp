@@ -11,7 +11,7 @@
 #include "engine/parameters.h"
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 
 namespace ord {
 

@@ -9,8 +9,8 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
-#include "sorts/insertion/binary_insertion_sort.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/binary_insertion_sort.h"
+#include "sorts/common/block_swap.h"
 #include "sorts/merge/simple_merge.h"
 
 namespace ord {

@@ -7,8 +7,8 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/merge/block_swap.h"
-#include "sorts/merge/bound_search.h"
+#include "sorts/common/block_swap.h"
+#include "sorts/common/bound_search.h"
 
 namespace ord {
 

@@ -8,7 +8,7 @@
 #include "engine/primitives.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 #include "sorts/merge/merge_drivers.h"
 
 namespace ord {

@@ -9,9 +9,9 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 #include "sorts/merge/merge_frames.h"
-#include "sorts/merge/bound_search.h"
+#include "sorts/common/bound_search.h"
 #include "sorts/merge/simple_merge.h"
 
 namespace ord {

@@ -5,8 +5,8 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
-#include "sorts/merge/block_swap.h"
-#include "sorts/merge/perfect_shuffle.h"
+#include "sorts/common/block_swap.h"
+#include "sorts/common/perfect_shuffle.h"
 #include "sorts/merge/swap_merges.h"
 
 namespace ord {

@@ -7,8 +7,8 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/merge/block_swap.h"
-#include "sorts/quick/range_quicksort.h"
+#include "sorts/common/block_swap.h"
+#include "sorts/common/range_quicksort.h"
 
 namespace ord {
 

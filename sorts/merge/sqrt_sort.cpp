@@ -10,7 +10,7 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/insertion/binary_insertion_sort.h"
+#include "sorts/common/binary_insertion_sort.h"
 #include "sorts/merge/grailsort.h"
 
 namespace ord {

@@ -5,9 +5,9 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/insertion/binary_insertion_sort.h"
-#include "sorts/merge/block_swap.h"
-#include "sorts/merge/bound_search.h"
+#include "sorts/common/binary_insertion_sort.h"
+#include "sorts/common/block_swap.h"
+#include "sorts/common/bound_search.h"
 
 namespace ord {
 

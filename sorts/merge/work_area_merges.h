@@ -14,7 +14,7 @@
 #include <span>
 
 #include "engine/types.h"
-#include "sorts/entry_table.h"
+#include "sorts/common/entry_table.h"
 #include "sorts/merge/merge_table.h"
 
 namespace ord {

@@ -5,10 +5,7 @@
 // abort, leaving the set a permutation of what it was. The entries marked "2^k" rely on
 // the run driver's power-of-two column count. The merges are in network_merges.h.
 
-#include <span>
-
 #include "engine/types.h"
-#include "sorts/entry_table.h"
 #include "sorts/network/network_merges.h"
 
 namespace ord {
@@ -49,7 +46,5 @@ void BitonicSortSlotTree();                 // 20: merges over the slot tree, an
 void OddEvenMergeSortEntry();               // 118: 2^k; bedingt stabil
 void Shearsort1();                          // 215: phase by phase; bedingt stabil
 void Shearsort2();                          // 218: row by row, column by column
-
-std::span<const EntryRunner> SortingNetworkEntries();
 
 }  // namespace ord

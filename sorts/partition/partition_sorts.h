@@ -4,10 +4,7 @@
 // and returns at once on an abort, leaving the set a permutation of what it was. The
 // building blocks other layers share are in partition_passes.h.
 
-#include <span>
-
 #include "engine/types.h"
-#include "sorts/entry_table.h"
 
 namespace ord {
 
@@ -19,7 +16,5 @@ void SplitsortSmallerFirst();  // 244: stable
 void SplitsortInPlace();       // 246: stable, with block exchanges
 void SymmetryPartitionSort();  // 250: growth params::SpsSortGrowth (symmetry_partition_sort.cpp)
 void VrfSort();                // 256 (vrf_sort.cpp)
-
-std::span<const EntryRunner> PartitionSortEntries();
 
 }  // namespace ord

@@ -7,7 +7,7 @@
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
 #include "sorts/partition/growth_extent.h"
-#include "sorts/partition/partition_passes.h"
+#include "sorts/common/partition_passes.h"
 #include "sorts/partition/partition_sorts.h"
 
 namespace ord {

@@ -7,11 +7,11 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 #include "sorts/partition/growth_extent.h"
-#include "sorts/partition/partition_passes.h"
+#include "sorts/common/partition_passes.h"
 #include "sorts/partition/partition_sorts.h"
-#include "sorts/quick/range_quicksort.h"
+#include "sorts/common/range_quicksort.h"
 
 namespace ord {
 

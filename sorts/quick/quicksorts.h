@@ -1,18 +1,15 @@
 #pragma once
-// The quicksort family beside the range quicksort: catalogue entries 181, 182 and
-// 184 to 193 (183, the parallel quicksort, lives with the parallel entries).
+// The quicksort family beside the range quicksort (sorts/common/range_quicksort.h):
+// catalogue entries 181, 182 and 184 to 193 (183, the parallel quicksort, lives with
+// the parallel entries).
 // Every routine takes inclusive 16-bit positions lo..hi and returns early, leaving a
 // permutation of what the range held, once AbortRequested is set.
 
 #include <cstdint>
-#include <span>
 
 #include "engine/types.h"
-#include "sorts/entry_table.h"
 
 namespace ord {
-
-std::span<const EntryRunner> QuicksortEntries();
 
 // 181: partitions around the key at hi into less, equal and greater; the equal block is
 // never touched again. Unstable.

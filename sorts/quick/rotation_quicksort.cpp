@@ -3,7 +3,7 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "engine/stack_emulator.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 #include "sorts/quick/quicksorts.h"
 
 namespace ord {

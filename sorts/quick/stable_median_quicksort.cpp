@@ -6,8 +6,8 @@
 
 #include "engine/primitives.h"
 #include "engine/run_state.h"
-#include "sorts/insertion/binary_insertion_sort.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/binary_insertion_sort.h"
+#include "sorts/common/block_swap.h"
 #include "sorts/quick/quicksorts.h"
 
 namespace ord {

@@ -4,7 +4,7 @@
 #include "engine/primitives.h"
 #include "engine/run_state.h"
 #include "sorts/selection/selection_family.h"
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 
 namespace ord {
 

@@ -4,10 +4,7 @@
 // exchange, a flip or a rotation. Each runs on Elements[0 .. ColumnCount-1], sorts
 // ascending and returns at once on an abort, leaving the set a permutation of what it was.
 
-#include <span>
-
 #include "engine/types.h"
-#include "sorts/entry_table.h"
 
 namespace ord {
 
@@ -39,7 +36,5 @@ void PlaselSortSimplified();      // 176: refuses sets it cannot sort
 
 // Shown when entry 176 declines the start set.
 extern const char* const kSimplifiedPlaselRefusalText;
-
-std::span<const EntryRunner> SelectionSortEntries();
 
 }  // namespace ord

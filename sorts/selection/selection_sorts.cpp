@@ -122,24 +122,4 @@ void SimpleSort4() {
       if (!ExchangeStep(i, s - i)) return;
 }
 
-namespace {
-constexpr EntryRunner kEntries[] = {
-    {47, CycleSort},
-    {166, [] { PancakeSortFlips(); }},
-    {167, PancakeSortRotating},
-    {175, PlaselSort},
-    {176, PlaselSortSimplified},
-    {208, SelectionSort},
-    {209, SelectionSortFromRight},
-    {210, SelectionSortMinMax},
-    {229, SimpleSort1},
-    {230, SimpleSort1Inverse},
-    {231, SimpleSort2},
-    {232, SimpleSort3},
-    {233, SimpleSort4},
-};
-}  // namespace
-
-std::span<const EntryRunner> SelectionSortEntries() { return kEntries; }
-
 }  // namespace ord

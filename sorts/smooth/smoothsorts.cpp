@@ -481,16 +481,4 @@ void SmoothsortSequences() {
   }
 }
 
-namespace {
-constexpr EntryRunner kEntries[] = {
-    {62, StableHeapsort},
-    {237, SmoothsortFirstFormulation},
-    {238, SmoothsortTreeBits},
-    {239, SmoothsortSequences},
-    {240, SmoothsortHeapList},
-};
-}  // namespace
-
-std::span<const EntryRunner> SmoothSortEntries() { return kEntries; }
-
 }  // namespace ord

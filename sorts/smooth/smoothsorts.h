@@ -4,10 +4,7 @@
 // Elements[0 .. ColumnCount-1], sorts ascending, leaves LoopCount alone and returns at
 // once on an abort, leaving the set a permutation of what it was.
 
-#include <span>
-
 #include "engine/types.h"
-#include "sorts/entry_table.h"
 
 namespace ord {
 
@@ -29,7 +26,5 @@ void SmoothsortHeapList();          // 240
 void SmoothsortFirstFormulation();  // 237: Smoothsort(HI, 2, true)
 void SmoothsortTreeBits();          // 238: the forest as a bit vector of tree orders
 void SmoothsortSequences();         // 239: the forest as objects carrying tree sizes
-
-std::span<const EntryRunner> SmoothSortEntries();
 
 }  // namespace ord

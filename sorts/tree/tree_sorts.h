@@ -5,9 +5,6 @@
 // copies, so an abort before the first write leaves the set as it was, and a write-out
 // once begun is finished (in order where that needs no comparison).
 
-#include <span>
-
-#include "sorts/entry_table.h"
 
 namespace ord {
 
@@ -24,7 +21,5 @@ void TreeSort();                // 253 (tournament_sort.cpp); not stable
 // The skip list's level source (a bit word and the takes left in it) persists between
 // runs; this puts it back to its state at program start.
 void ResetSkipListLevelSource();
-
-std::span<const EntryRunner> TreeSortEntries();
 
 }  // namespace ord

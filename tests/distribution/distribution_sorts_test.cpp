@@ -13,7 +13,8 @@
 #include "engine/notices.h"
 #include "engine/run_state.h"
 #include "engine/trace.h"
-#include "sorts/distribution/radix_passes.h"
+#include "sorts/common/radix_passes.h"
+#include "sorts/distribution/entries.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -25,7 +26,7 @@ constexpr int kCountingEntries[] = {4, 48};
 constexpr int kOneColouredLines = 0;
 constexpr int kTwoColouredLines = 1;
 
-void RunEntry(int index) { RunEntryFrom(DistributionSortEntries(), index); }
+void RunEntry(int index) { RunEntryFrom(DistributionEntries(), index); }
 
 // The keys of a set in ascending order.
 std::vector<int> SortedKeys(std::vector<int> keys) {

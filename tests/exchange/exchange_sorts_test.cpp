@@ -1,6 +1,7 @@
 // The sequential exchange sorts: exact figures, trace order, stability, optional
 // swapping and aborts that must leave a permutation.
 
+#include "sorts/exchange/entries.h"
 #include "sorts/exchange/exchange_sorts.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kAllEntries[] = {36, 37, 38, 39, 40, 41, 42, 43, 45, 164, 212, 248};
 
-void RunEntry(int index) { RunEntryFrom(ExchangeSortEntries(), index); }
+void RunEntry(int index) { RunEntryFrom(ExchangeEntries(), index); }
 
 const std::vector<StartSet>& SortCases() {
   static const std::vector<StartSet> cases = {

@@ -37,7 +37,7 @@
 #include "gui/desktop_program.h"
 #include "gui/processing_window.h"
 #include "gui/qt_host.h"
-#include "parallel/simple_thread.h"
+#include "parallel/runtime/simple_thread.h"
 #include "panel/help_texts.h"
 #include "panel/panel_state.h"
 #include "run/dispatch.h"

@@ -177,6 +177,23 @@ TEST_F(SettingsSafetyTest, FullProgramFolderStillGivesItsFileAndTheFailureIsName
         << "left behind: " << entry.path();
 }
 
+// A folder of the settings file that cannot be made is named by the reason it cannot:
+// no permission or a read-only disk, not a folder that is missing.
+TEST_F(SettingsSafetyTest, AFolderThatCannotBeMadeNamesItsReason) {
+  if (!ReadOnlyProgramFolder()) GTEST_SKIP() << "no read-only folder can be made here";
+  const fs::path file = bin_ / "new" / "ordnarium.ini";
+  std::error_code error;
+  EXPECT_FALSE(SaveSettings(file, positions_, &error));
+  EXPECT_TRUE(error == std::errc::read_only_file_system || error == std::errc::permission_denied)
+      << error.message();
+  const std::string message = SettingsFailureMessage(file, error, /*saving=*/true);
+  EXPECT_EQ(message.find("nicht vorhanden"), std::string::npos) << message;
+  EXPECT_TRUE(message.find("schreibgeschützt") != std::string::npos ||
+              message.find("Berechtigung") != std::string::npos)
+      << message;
+  EXPECT_FALSE(fs::exists(bin_ / "new"));
+}
+
 TEST_F(SettingsSafetyTest, SymlinkedFileIsWrittenThroughTheLink) {
   fs::create_directory(dir_ / "dotfiles");
   const fs::path target = dir_ / "dotfiles" / "ordnarium.ini";

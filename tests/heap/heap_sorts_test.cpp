@@ -3,6 +3,7 @@
 // figures, the parameters of the n-ary and heap-F sorts, the drawing-off forms of the
 // pre-sorting, and aborts that must leave a permutation.
 
+#include "sorts/heap/entries.h"
 #include "sorts/heap/heap_sorts.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ constexpr int kAllEntries[] = {52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 63};
 // "bedingt stabil": stable when "stabil vergleichen" is on.
 constexpr int kConditionallyStable[] = {53, 55, 56, 58, 60, 61, 63};
 
-void RunEntry(int index) { RunEntryFrom(HeapSortEntries(), index); }
+void RunEntry(int index) { RunEntryFrom(HeapEntries(), index); }
 
 // Keys 0..n-1: the start positions of n elements.
 std::vector<int> Identity(int n) {

@@ -3,6 +3,7 @@
 // Shellsort's gap sequences, large sets past 32768 elements, and aborts at any
 // primitive call that must leave a permutation.
 
+#include "sorts/insertion/entries.h"
 #include "sorts/insertion/insertion_family.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include "engine/controls.h"
 #include "engine/run_state.h"
 #include "engine/trace.h"
-#include "sorts/insertion/binary_insertion_sort.h"
+#include "sorts/common/binary_insertion_sort.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -24,7 +25,7 @@ constexpr int kAllEntries[] = {64, 65, 66, 67, 68, 69, 70, 71, 73, 74, 128,
 constexpr int kStableEntries[] = {64, 65, 66, 67, 68, 69, 70, 71, 128};
 constexpr int kShellsorts[] = {221, 222, 223, 224, 225, 226};
 
-void RunEntry(int index) { RunEntryFrom(InsertionSortEntries(), index); }
+void RunEntry(int index) { RunEntryFrom(InsertionEntries(), index); }
 
 // --- trace: the gap of each pass ---
 // A gapped insertion pass reads i = h, h+1, ..., HI: each read not above the one before

@@ -1,6 +1,7 @@
 // The joke sorts: exact figures and orders of exchanges, the enumerations meeting every
 // permutation, stability, optional swapping and aborts that must leave a permutation.
 
+#include "sorts/joke/entries.h"
 #include "sorts/joke/joke_family.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@
 namespace ord::testing {
 namespace {
 
-void RunEntry(int index) { RunEntryFrom(JokeSortEntries(), index); }
+void RunEntry(int index) { RunEntryFrom(JokeEntries(), index); }
 
 constexpr long kAnyFigure = -1;
 

@@ -1,6 +1,6 @@
 // The sixteen ways of exchanging two adjacent blocks and the helpers they share.
 
-#include "sorts/merge/block_swap.h"
+#include "sorts/common/block_swap.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
 #include "sorts/merge/buffered_block_merges.h"
-#include "sorts/merge/merge_sorts.h"
+#include "sorts/merge/entries.h"
 #include "sorts/merge/merge_table.h"
 #include "tests/test_support.h"
 
@@ -87,7 +87,7 @@ std::vector<RunPair> RunPairs() {
 void RunEntry(int entry) {
   AlgorithmIndex = Word(entry);
   ResetSlotTable(ColumnCount());
-  RunEntryFrom(MergeSortEntries(), entry);
+  RunEntryFrom(MergeEntries(), entry);
 }
 
 class BufferMergesTest : public EngineTest {

@@ -8,7 +8,7 @@
 
 #include "engine/controls.h"
 #include "engine/run_state.h"
-#include "sorts/partition/partition_passes.h"
+#include "sorts/common/partition_passes.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {

@@ -15,10 +15,10 @@
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
 #include "engine/trace.h"
-#include "sorts/insertion/binary_insertion_sort.h"
+#include "sorts/common/binary_insertion_sort.h"
 #include "sorts/merge/block_partition_merge.h"
 #include "sorts/merge/decomposition_merge.h"
-#include "sorts/merge/merge_sorts.h"
+#include "sorts/merge/entries.h"
 #include "sorts/merge/pivot_rotation_merges.h"
 #include "sorts/merge/power_of_two_merges.h"
 #include "sorts/merge/sqrt_block_merge.h"
@@ -36,7 +36,7 @@ bool Stable(int entry) { return entry != 89 && entry != 142 && entry != 116; }
 void RunEntry(int entry) {
   AlgorithmIndex = Word(entry);
   ResetSlotTable(ColumnCount());
-  RunEntryFrom(MergeSortEntries(), entry);
+  RunEntryFrom(MergeEntries(), entry);
 }
 
 void ChooseBlockSwap(int option, bool fast) {

@@ -2,6 +2,7 @@
 // way on sets with a buffer, without one and with very few distinct keys, sets large
 // enough that the block sizes pass 16 bits, and aborts at every call.
 
+#include "sorts/merge/entries.h"
 #include "sorts/merge/grailsort.h"
 
 #include <string>
@@ -11,7 +12,6 @@
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
 #include "engine/trace.h"
-#include "sorts/merge/merge_sorts.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -28,7 +28,7 @@ void RunEntry(int entry) {
   UseStableCompare(false);
   AlgorithmIndex = Word(entry);
   ResetSlotTable(ColumnCount());
-  RunEntryFrom(MergeSortEntries(), entry);
+  RunEntryFrom(MergeEntries(), entry);
 }
 
 void ChooseBlockSwap(int option, bool fast) {
@@ -139,7 +139,7 @@ TEST_F(GrailsortTest, MergesWithoutBufferSortStablyWithStableComparison) {
       UseStableCompare(stable, /*offered=*/true);
       AlgorithmIndex = Word(entry);
       ResetSlotTable(ColumnCount());
-      RunEntryFrom(MergeSortEntries(), entry);
+      RunEntryFrom(MergeEntries(), entry);
       EXPECT_TRUE(KeysSorted());
       EXPECT_TRUE(IsPermutationOf(start));
       EXPECT_TRUE(EqualKeysInStartOrder());

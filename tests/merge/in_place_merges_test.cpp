@@ -15,7 +15,7 @@
 #include "engine/run_state.h"
 #include "sorts/merge/hwang_lin_merge.h"
 #include "sorts/merge/merge_table.h"
-#include "sorts/merge/perfect_shuffle.h"
+#include "sorts/common/perfect_shuffle.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {

@@ -13,8 +13,8 @@
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
 #include "engine/trace.h"
+#include "sorts/merge/entries.h"
 #include "sorts/merge/merge_drivers.h"
-#include "sorts/merge/merge_sorts.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -29,7 +29,7 @@ constexpr int kDriverEntries[] = {75, 76, 110, 111, 112, 113, 114, 115,
 void RunEntry(int entry) {
   AlgorithmIndex = Word(entry);
   ResetSlotTable(ColumnCount());
-  RunEntryFrom(MergeSortEntries(), entry);
+  RunEntryFrom(MergeEntries(), entry);
 }
 
 const std::vector<StartSet>& SortCases() {

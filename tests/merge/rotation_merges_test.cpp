@@ -2,6 +2,7 @@
 // with every block-swap way, exact figures of the searches and splits, aborts at every
 // call, and the positions that wrap in 16 bits.
 
+#include "sorts/merge/entries.h"
 #include "sorts/merge/rotation_merges.h"
 
 #include <string>
@@ -11,8 +12,7 @@
 #include "engine/run_state.h"
 #include "engine/slot_table.h"
 #include "engine/trace.h"
-#include "sorts/merge/bound_search.h"
-#include "sorts/merge/merge_sorts.h"
+#include "sorts/common/bound_search.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -25,7 +25,7 @@ constexpr int kBlockSwapOptions = 16;
 void RunEntry(int entry) {
   AlgorithmIndex = Word(entry);
   ResetSlotTable(ColumnCount());
-  RunEntryFrom(MergeSortEntries(), entry);
+  RunEntryFrom(MergeEntries(), entry);
 }
 
 void ChooseBlockSwap(int option, bool fast) {

@@ -1,13 +1,13 @@
 // Sqrt-Sort: the records its copies reach, stable sorting of every small size and of
 // sets whose copies lie beyond 65535, and aborts at every call, also between phases.
 
+#include "sorts/merge/entries.h"
 #include "sorts/merge/sqrt_sort.h"
 
 #include <string>
 #include <vector>
 
 #include "engine/run_state.h"
-#include "sorts/merge/merge_sorts.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -17,7 +17,7 @@ constexpr int kSqrtSort = 247;
 
 void RunEntry() {
   AlgorithmIndex = kSqrtSort;
-  RunEntryFrom(MergeSortEntries(), kSqrtSort);
+  RunEntryFrom(MergeEntries(), kSqrtSort);
 }
 
 TEST(SqrtSortReach, TheRangeItsCopyAndTheCopysCopies) {

@@ -2,6 +2,7 @@
 // the minimum run lengths, the merge order of a broken stack, the figures of sorted and
 // descending input, galloping, stable sorting also of large sets, aborts at every call.
 
+#include "sorts/merge/entries.h"
 #include "sorts/merge/timsort.h"
 
 #include <random>
@@ -10,7 +11,6 @@
 
 #include "engine/run_state.h"
 #include "engine/trace.h"
-#include "sorts/merge/merge_sorts.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -21,7 +21,7 @@ constexpr int kGalloping = 252;
 
 void RunEntry(int entry) {
   AlgorithmIndex = Word(entry);
-  RunEntryFrom(MergeSortEntries(), entry);
+  RunEntryFrom(MergeEntries(), entry);
 }
 
 // The merges a stack routine asked for, as (lower start, lower length, upper length).

@@ -2,6 +2,7 @@
 // 16 elements (the zero-one principle), stability of the conditionally stable ones,
 // the merge orders, and aborts at every call.
 
+#include "sorts/network/entries.h"
 #include "sorts/network/sorting_networks.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ bool OffersStableCompare(int index) { return index == 118 || index == 215 || ind
 
 void RunEntry(int index) {
   if (index == 20) ResetSlotTable(ColumnCount());  // the driver's run start
-  RunEntryFrom(SortingNetworkEntries(), index);
+  RunEntryFrom(NetworkEntries(), index);
 }
 
 // The bits of mask as keys 0 and 1, bit 0 first.

@@ -20,10 +20,10 @@
 #include "engine/report.h"
 #include "engine/run_state.h"
 #include "panel/catalogue_rules.h"
-#include "parallel/parallel_sorts.h"
-#include "parallel/simple_thread.h"
-#include "parallel/thread_state.h"
-#include "parallel/tree_workers.h"
+#include "parallel/entries.h"
+#include "parallel/runtime/simple_thread.h"
+#include "parallel/runtime/thread_state.h"
+#include "parallel/runtime/tree_workers.h"
 #include "run/run_driver.h"
 #include "tests/parallel/parallel_test_support.h"
 #include "tests/test_support.h"
@@ -103,7 +103,7 @@ bool PairPerThread(int entry) { return entry == 72 || entry == 165 || entry == 1
 bool FiguresFixedByDivision(int entry) { return entry != 213 && entry != 214; }
 
 TEST_F(ParallelSortsTest, EveryEntrySortsInBothModesWithAndWithoutLimitAndGivesTheSameFigures) {
-  for (const EntryRunner& e : ParallelSortEntries()) {
+  for (const EntryRunner& e : ParallelEntries()) {
     const int largest = PairPerThread(e.Index) ? 40 : 300;
     for (const std::vector<int>& keys :
          {std::vector<int>{2, 1}, std::vector<int>{3, 1, 2}, std::vector<int>{7, 7},
@@ -122,7 +122,7 @@ TEST_F(ParallelSortsTest, EveryEntrySortsInBothModesWithAndWithoutLimitAndGivesT
 
 TEST_F(ParallelSortsTest, AnAbortAnywhereEndsEveryThreadAndLeavesAPermutation) {
   std::mt19937 pick(7);
-  for (const EntryRunner& e : ParallelSortEntries()) {
+  for (const EntryRunner& e : ParallelEntries()) {
     const std::vector<int> keys = Duplicates(PairPerThread(e.Index) ? 24 : 120, 3);
     SetKeys(keys);
     const long calls = [&] {
@@ -139,7 +139,7 @@ TEST_F(ParallelSortsTest, AnAbortAnywhereEndsEveryThreadAndLeavesAPermutation) {
 
 TEST_F(ParallelSortsTest, WorkersHighlightingTheirComparisonsLeaveTheImageOfTheSortedSet) {
   SetStartSetRebuildHook(nullptr);  // the sorted set stays on screen after the report
-  for (const EntryRunner& e : ParallelSortEntries()) {
+  for (const EntryRunner& e : ParallelEntries()) {
     SCOPED_TRACE("entry " + std::to_string(e.Index));
     const int n = PairPerThread(e.Index) ? 20 : 64;
     const std::vector<int> keys = RandomKeys(n, n, 4);  // a square set: rows = columns

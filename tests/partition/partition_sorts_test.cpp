@@ -3,6 +3,7 @@
 // their small cases, the shared passes, growth factors that overflowed 16 bits, and
 // aborts at every call.
 
+#include "sorts/partition/entries.h"
 #include "sorts/partition/partition_sorts.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include "engine/parameters.h"
 #include "engine/run_state.h"
 #include "engine/trace.h"
-#include "sorts/partition/partition_passes.h"
+#include "sorts/common/partition_passes.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -23,7 +24,7 @@ constexpr int kAllEntries[] = {169, 177, 242, 243, 244, 246, 250, 256};
 // "stabil": stable whatever the comparison; 169 is "bedingt stabil".
 constexpr int kStable[] = {242, 243, 244, 246};
 
-void RunEntry(int index) { RunEntryFrom(PartitionSortEntries(), index); }
+void RunEntry(int index) { RunEntryFrom(PartitionEntries(), index); }
 
 bool OffersStableCompare(int index) { return index == 169 || index == 256; }
 

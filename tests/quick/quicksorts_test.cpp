@@ -3,6 +3,7 @@
 // partitions against std::stable_partition, exact figures of the small cases, the
 // parameters of 185..187, and aborts that must leave a permutation.
 
+#include "sorts/quick/entries.h"
 #include "sorts/quick/quicksorts.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ class QuicksortsTest : public EngineTest {
     ChooseCatalogueEntry(entry);
     StableCompare = Ctl.CheckBox22.Checked();
   }
-  void Run(int entry) { RunEntryFrom(QuicksortEntries(), entry); }
+  void Run(int entry) { RunEntryFrom(QuickEntries(), entry); }
 };
 
 TEST_F(QuicksortsTest, EveryEntrySortsKeepsWholeElementsAndTheStableOnesKeepStartOrder) {

@@ -1,6 +1,6 @@
 // The range quicksort used by entries 178-180, the start sets and the merges.
 
-#include "sorts/quick/range_quicksort.h"
+#include "sorts/common/range_quicksort.h"
 
 #include <random>
 

@@ -12,7 +12,7 @@
 #include "engine/controls.h"
 #include "engine/run_state.h"
 #include "parallel/parallel_sorts.h"
-#include "run/batch.h"
+#include "batch/batch.h"
 #include "run/dispatch.h"
 #include "run/recording.h"
 

@@ -2,6 +2,7 @@
 // figures and pair orders, the refusals of the simplified plasel sort, and aborts that
 // must leave a permutation.
 
+#include "sorts/selection/entries.h"
 #include "sorts/selection/selection_family.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ constexpr int kSimplifiedPlasel = 176;
 constexpr int kCycleSort = 47;
 constexpr int kRotatingPancake = 167;
 
-void RunEntry(int index) { RunEntryFrom(SelectionSortEntries(), index); }
+void RunEntry(int index) { RunEntryFrom(SelectionEntries(), index); }
 
 // Far more calls than any of these quadratic sorts needs for n elements.
 long RunawayLimit(std::size_t n) {

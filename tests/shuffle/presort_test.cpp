@@ -17,9 +17,9 @@
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "panel/panel_state.h"
-#include "run/batch.h"
-#include "sorts/distribution/radix_passes.h"
-#include "sorts/merge/perfect_shuffle.h"
+#include "batch/batch.h"
+#include "sorts/common/perfect_shuffle.h"
+#include "sorts/common/radix_passes.h"
 #include "startset/start_set.h"
 #include "tests/test_support.h"
 

@@ -2,7 +2,7 @@
 // uniform Fisher-Yates draw, the in-place perfect shuffle on every kind of range, rounds
 // and loop counts, and aborts at every call that must leave a permutation.
 
-#include "shuffle/shuffles.h"
+#include "shuffle/entries.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,8 +18,8 @@
 #include "engine/random.h"
 #include "engine/run_state.h"
 #include "engine/trace.h"
-#include "run/batch.h"
-#include "sorts/merge/perfect_shuffle.h"
+#include "batch/batch.h"
+#include "sorts/common/perfect_shuffle.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {

@@ -2,6 +2,7 @@
 // heapsort stable, optional swapping, aborts at any call, large sets, exact figures
 // and the silent, bounded Smoothsort of the pre-sorting.
 
+#include "sorts/smooth/entries.h"
 #include "sorts/smooth/smoothsorts.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ constexpr int kAllEntries[] = {62, 237, 238, 239, 240};
 // The entries whose catalogue flags enable "stabil vergleichen".
 bool OffersStableCompare(int entry) { return entry == 62 || entry == 238; }
 
-void RunEntry(int index) { RunEntryFrom(SmoothSortEntries(), index); }
+void RunEntry(int index) { RunEntryFrom(SmoothEntries(), index); }
 
 // The comparisons and exchanges of the trace, without the moves.
 std::vector<TracedCall> ComparisonsAndSwaps(const CallRecorder& recorder) {

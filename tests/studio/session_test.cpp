@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/pane_renderer.h"
+#include "batch/pane_renderer.h"
 #include "studio/session.h"
 
 namespace ord {

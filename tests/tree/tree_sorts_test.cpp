@@ -3,6 +3,7 @@
 // levels and draws, figures of the algorithms, and aborts that must leave a
 // permutation.
 
+#include "sorts/tree/entries.h"
 #include "sorts/tree/tree_sorts.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ constexpr int kAllEntries[] = {0, 1, 2, 3, 174, 206, 234, 241, 253};
 constexpr int kTournamentEntry = 253;  // the one tree sort that is not stable
 constexpr int kSkipSortEntry = 234;
 
-void RunEntry(int index) { RunEntryFrom(TreeSortEntries(), index); }
+void RunEntry(int index) { RunEntryFrom(TreeEntries(), index); }
 
 const std::vector<StartSet>& SortCases() {
   static const std::vector<StartSet> cases = {

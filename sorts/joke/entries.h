@@ -1,0 +1,12 @@
+#pragma once
+// The joke family's face: its table of {catalogue index, function}, which run/ joins.
+
+#include <span>
+
+#include "sorts/common/entry_table.h"
+
+namespace ord {
+
+std::span<const EntryRunner> JokeEntries();
+
+}  // namespace ord
