@@ -11,7 +11,7 @@
 #include "engine/catalogue.h"
 #include "engine/controls.h"
 #include "engine/run_state.h"
-#include "parallel/parallel_sorts.h"
+#include "parallel/entries.h"
 #include "batch/batch.h"
 #include "run/dispatch.h"
 #include "run/recording.h"

@@ -24,13 +24,17 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 id=
-for _ in $(seq 1 300); do
-  id="$(xdotool search --onlyvisible --name "^Ordnarium Studio" 2>/dev/null | head -n 1 || true)"
-  [ -n "$id" ] && break
+for try in $(seq 1 300); do
+  id="$(xdotool search --name "Vergleich und Wiedergabe" 2>/dev/null | head -n 1 || true)"
+  [ -n "$id" ] && xwininfo -id "$id" | grep -q "IsViewable" && break
+  # A window asked to be shown while the window manager was still starting up may be
+  # left unmapped: ask again.
+  [ -n "$id" ] && [ "$try" = 30 ] && xdotool windowmap "$id" 2>/dev/null || true
   kill -0 "$pid" 2>/dev/null || fail "the studio ended"
   sleep 0.1
 done
 [ -n "$id" ] || { cat studio.log >&2; fail "no studio window"; }
+xwininfo -id "$id" | grep -q "IsViewable" || { xwininfo -id "$id" >&2; fail "the studio window is not shown"; }
 [ "$(xdotool getwindowname "$id")" = "Ordnarium Studio – Vergleich und Wiedergabe" ] ||
   fail "the window is named '$(xdotool getwindowname "$id")'"
 xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
@@ -61,14 +65,20 @@ wait_change() {
   done
   fail "the panes did not change"
 }
-# The panes must be exactly studio_frame's picture at that position.
+# The panes must come to show exactly studio_frame's picture at that position.
 expect_frame() {
-  shot now.png
-  convert now.png -crop "${w}x${h}+${x}+${y}" +repage screen.png
   "$frame" 36,178 100 100 "$w" "$h" "$1" expected.ppm >/dev/null
-  differing="$(compare -metric AE screen.png expected.ppm diff.png 2>&1 || true)"
-  [ "$differing" = "0" ] || fail "at $1 the panes differ from the drawn picture in $differing pixels"
-  echo "panes at $1 as drawn"
+  for _ in $(seq 1 100); do
+    shot now.png
+    convert now.png -crop "${w}x${h}+${x}+${y}" +repage screen.png
+    differing="$(compare -metric AE screen.png expected.ppm diff.png 2>&1 || true)"
+    [ "$differing" = "0" ] && { echo "panes at $1 as drawn"; return 0; }
+    sleep 0.1
+  done
+  where="$(compare screen.png expected.ppm -compose src -highlight-color white -lowlight-color black \
+    diff.png >/dev/null 2>&1; convert diff.png -trim -format "%wx%h%X%Y" info: 2>/dev/null || true)"
+  [ -n "$shots" ] && cp screen.png "$shots/studio-differs.png"
+  fail "at $1 the panes differ from the drawn picture in $differing pixels (at $where)"
 }
 type_search() { xdotool type --delay 15 "$1"; xdotool key Return; }
 
