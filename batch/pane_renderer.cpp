@@ -141,6 +141,13 @@ void PaneRenderer::Update(const RecordingCursor& c, const std::vector<int>* chan
   } else {
     for (int x = 0; x < r_.Columns; ++x) PaintColumn(x, state[std::size_t(x)]);
   }
+  // The pair the last call compared, as the window shows it while that call waits.
+  for (int x : c.Highlighted()) {
+    ColumnState s = state[std::size_t(x)];
+    if (s.Kind == ColumnKind::Line) s.Kind = ColumnKind::HighlightOverLine;
+    if (s.Kind == ColumnKind::Lifted) s.Kind = ColumnKind::HighlightOverLifted;
+    PaintColumn(x, s);
+  }
 }
 
 void PaneRenderer::Draw(const RecordingCursor& c, std::uint32_t* image, int stride, int x, int y,

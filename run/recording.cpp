@@ -297,6 +297,7 @@ RecordingCursor::RecordingCursor(const Recording& r) : r_(&r) {
 }
 
 void RecordingCursor::Load(const Recording::KeyFrame& key) {
+  highlighted_.clear();
   call_ = key.Call;
   offset_ = key.Offset;
   counters_ = key.Counters;
@@ -319,6 +320,8 @@ bool RecordingCursor::Decode(std::vector<int>* changed, bool apply) {
     counters_.Swaps += (head >> 3) & 1;
   }
   if (events == kEventEscape) events = int(GetNumber(p));
+  if (changed) changed->insert(changed->end(), highlighted_.begin(), highlighted_.end());
+  highlighted_.clear();
   int displaced = -1;
   for (int e = 0; e < events; ++e) {
     const std::uint8_t h = *p++;
@@ -357,8 +360,9 @@ bool RecordingCursor::Decode(std::vector<int>* changed, bool apply) {
       if (apply) s = {key, rgb, std::uint16_t(start), ColumnKind::Line};
     } else if (op == DrawOp::Blank) {
       if (apply) ApplyBlank(s);
-    } else if (apply) {
-      ApplyHighlight(s);
+    } else {
+      highlighted_.push_back(c);
+      if (apply) ApplyHighlight(s);
     }
   }
   offset_ = std::size_t(p - r_->bytes_.data());
@@ -370,10 +374,12 @@ bool RecordingCursor::Step(std::vector<int>* changed) { return Decode(changed, t
 
 void RecordingCursor::SeekTo(std::uint64_t k) {
   k = std::min(k, r_->Calls());
-  if (r_->keys_.empty()) return;
-  // The last key frame at or before k.
+  if (r_->keys_.empty() || k == call_) return;
+  // From the last key frame before call k (at it only for k = 0): call k itself is
+  // replayed, and with it the pair it highlighted.
   const auto& keys = r_->keys_;
-  auto it = std::upper_bound(keys.begin(), keys.end(), k,
+  const std::uint64_t before = k == 0 ? 0 : k - 1;
+  auto it = std::upper_bound(keys.begin(), keys.end(), before,
                              [](std::uint64_t v, const Recording::KeyFrame& f) { return v < f.Call; });
   const Recording::KeyFrame& key = *std::prev(it);
   if (k < call_ || key.Call > call_) Load(key);

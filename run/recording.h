@@ -85,11 +85,15 @@ class RecordingCursor {
   const std::vector<ColumnState>& State() const { return state_; }
   const RecordedCounters& Counters() const { return counters_; }
   bool AtEnd() const { return call_ >= r_->Calls(); }
+  // The columns that call Call() highlighted as a compared pair: the window shows them
+  // highlighted while it waits at that call, though the call restores them before it
+  // returns. Drawn highlighted on top of State().
+  const std::vector<int>& Highlighted() const { return highlighted_; }
   // Goes to call k (clamped to 0..N): from the nearest key frame at or before it, or
   // on from here when that is nearer.
   void SeekTo(std::uint64_t k);
   // One call forward; false at the end. `changed` (when given) receives the columns
-  // the call drew.
+  // the call drew and those the call before it had highlighted.
   bool Step(std::vector<int>* changed = nullptr);
   // Forward to the next call that changes the picture (or the end).
   void StepToChange();
@@ -107,6 +111,7 @@ class RecordingCursor {
   RecordedCounters counters_;
   int previousColumn_ = 0;
   std::vector<ColumnState> state_;
+  std::vector<int> highlighted_;
 };
 
 // What to run: the entry on a start set of columns x rows, from the random state the

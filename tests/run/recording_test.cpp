@@ -184,3 +184,39 @@ TEST(Recording, GermanDigitGrouping) {
 
 }  // namespace
 }  // namespace ord
+
+namespace ord {
+namespace {
+
+// With "Vergleiche einfärben" the pair a comparison highlighted is shown at its call,
+// whether the cursor got there step by step or by a seek.
+TEST(Recording, AComparedPairIsShownAtItsCall) {
+  BatchOptions o;
+  o.entries = {37};
+  o.startKeys = std::vector<int>{4, 2, 5, 1, 3};
+  o.highlight = true;
+  std::ostringstream err;
+  std::optional<BatchStartSet> set = PrepareBatchStartSet(o, err);
+  ASSERT_TRUE(set) << err.str();
+  const RecordingResult rr =
+      RecordEntry(RecordingRequest{37, set->Elements, set->Columns, set->Rows, set->RandomState}, *set->Host);
+  ASSERT_TRUE(rr.Recorded);
+  const Recording& r = *rr.Recorded;
+  RecordingCursor walk(r);
+  int highlighting = 0;
+  while (walk.Step()) {
+    const std::vector<int> pair = walk.Highlighted();
+    if (!pair.empty()) {
+      ++highlighting;
+      ASSERT_EQ(pair.size(), 2u);
+      EXPECT_EQ(std::abs(pair[0] - pair[1]), 1) << walk.Call();  // neighbours in a bubblesort
+    }
+    RecordingCursor seek(r);
+    seek.SeekTo(walk.Call());
+    EXPECT_EQ(seek.Highlighted(), pair) << walk.Call();
+  }
+  EXPECT_GT(highlighting, 4);
+}
+
+}  // namespace
+}  // namespace ord
