@@ -101,6 +101,8 @@ class RecordingWriter {
     r_.Foreground = BgrToRgb(ForegroundColor());
     r_.Highlight = BgrToRgb(HighlightColor());
     r_.keyInterval_ = KeyIntervalFor(n);
+    // ColumnColor's rule, taken once: the panel stays hidden through the run.
+    lineColoured_ = IsCountingSortIndex(AlgorithmIndex) && !PanelVisible.load(std::memory_order_relaxed);
     r_.Start.assign(Elements.begin(), Elements.begin() + n);
     r_.startKeys_.assign(std::size_t(n), 0);
     r_.startRgb_.assign(std::size_t(n), 0);
@@ -177,7 +179,7 @@ class RecordingWriter {
       case DrawOp::LineOver: {
         const TSortElement& e = Elements[std::size_t(c)];
         const std::uint16_t start = e.StartPos;
-        const std::uint32_t rgb = BgrToRgb(ColumnColor(Word(c)));
+        const std::uint32_t rgb = lineColoured_ ? r_.Foreground : BgrToRgb(e.Color);
         const auto holds = [&](int column) {
           return column >= 0 && column < r_.Columns && column != c &&
                  state_[std::size_t(column)].Start == start;
@@ -283,6 +285,7 @@ class RecordingWriter {
   int a_ = -1, b_ = -1;
   int displaced_ = -1;
   bool inCall_ = false;
+  bool lineColoured_ = false;  // every line in the line colour (the counting sorts)
   RecordedCounters last_;  // after the last call ended
 };
 
