@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "batch/font_caches.h"
 #include "engine/catalogue.h"
 #include "engine/surface.h"
 
@@ -31,7 +32,10 @@ struct Cairo {
         reinterpret_cast<unsigned char*>(image + std::size_t(y) * std::size_t(stride) + x), CAIRO_FORMAT_RGB24,
         w, h, stride * 4);
     cr = cairo_create(surface);
-    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    // One face for every pane and frame, kept for the process's life.
+    static cairo_font_face_t* const face =
+        cairo_toy_font_face_create(kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(cr, face);
     cairo_set_source_rgb(cr, ((kPaneText >> 16) & 0xFF) / 255.0, ((kPaneText >> 8) & 0xFF) / 255.0,
                          (kPaneText & 0xFF) / 255.0);
   }
@@ -112,6 +116,7 @@ std::string PaneStepLine(const Recording& r, const RecordingCursor& c) {
 }
 
 PaneRenderer::PaneRenderer(const Recording& r) : r_(r), surface_(std::make_unique<Surface>()) {
+  ReleaseFontCachesAtExit();
   const int stride = SurfaceStride(std::max(1, r.Columns));
   pixels_.assign(std::size_t(stride) * std::size_t(std::max(1, r.Rows)), r.Background);
   surface_->Attach(pixels_.data(), stride, r.Columns, r.Rows);
