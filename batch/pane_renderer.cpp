@@ -15,7 +15,6 @@ namespace ord {
 
 namespace {
 
-constexpr const char* kFontFamily = "sans-serif";
 constexpr double kCaptionFont = 14;
 constexpr double kCounterFont = 13;
 constexpr int kTextMargin = 6;
@@ -32,10 +31,7 @@ struct Cairo {
         reinterpret_cast<unsigned char*>(image + std::size_t(y) * std::size_t(stride) + x), CAIRO_FORMAT_RGB24,
         w, h, stride * 4);
     cr = cairo_create(surface);
-    // One face for every pane and frame, kept for the process's life.
-    static cairo_font_face_t* const face =
-        cairo_toy_font_face_create(kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_face(cr, face);
+    cairo_set_font_face(cr, PaneFontFace());  // one face for every pane and frame
     cairo_set_source_rgb(cr, ((kPaneText >> 16) & 0xFF) / 255.0, ((kPaneText >> 8) & 0xFF) / 255.0,
                          (kPaneText & 0xFF) / 255.0);
   }

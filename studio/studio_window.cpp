@@ -29,6 +29,7 @@
 #include "engine/controls.h"
 #include "panel/parameter_prompts.h"
 #include "run/dispatch.h"
+#include "run/run_driver.h"
 #include "batch/race_video.h"
 
 namespace ord {
@@ -342,9 +343,20 @@ void StudioWindow::UpdateChosen() {
   QStringList names;
   for (int i : chosen_) names << QString::number(i);
   chosenLabel_->setText("Gewählt (1 bis 4): " + (names.isEmpty() ? QString("–") : names.join(", ")));
-  // A field for each chosen entry that asks for a parameter.
+  // A field for each chosen entry that asks for a parameter, and a line for each that
+  // needs a power of two (the run rounds the column count as the start button does).
   for (auto& [entry, field] : parameters_) parameterForm_->removeRow(field);
   parameters_.clear();
+  for (QWidget* note : notes_) parameterForm_->removeRow(note);
+  notes_.clear();
+  for (int i : chosen_) {
+    if (!NeedsPowerOfTwo(i)) continue;
+    auto* note = new QLabel(QString::number(i) + " braucht eine Zweierpotenz als Spaltenanzahl; "
+                            "die Spalten werden dafür gerundet.");
+    note->setWordWrap(true);
+    parameterForm_->insertRow(0, note);
+    notes_.push_back(note);
+  }
   for (int i : chosen_) {
     const ParameterRow* row = ParameterRowForEntry(i);
     if (!row) continue;

@@ -86,6 +86,7 @@ class StudioWindow : public QWidget {
   QLineEdit* threads_ = nullptr;
   QFormLayout* parameterForm_ = nullptr;
   std::vector<std::pair<int, QLineEdit*>> parameters_;
+  std::vector<QWidget*> notes_;
   QCheckBox* highlight_ = nullptr;
   QCheckBox* realMoving_ = nullptr;
   QPushButton* record_ = nullptr;
