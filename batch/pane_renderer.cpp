@@ -156,22 +156,33 @@ void PaneRenderer::Draw(const RecordingCursor& c, std::uint32_t* image, int stri
   if (width <= 0 || height <= 0) return;
   Fill(image, stride, x, y, width, height, kPaneBackground);
   const PanePlacement p = PlacePane(r_.Columns, r_.Rows, width, height);
-  // The set, each picture pixel Scale x Scale screen pixels.
-  const int shownColumns = p.SetWidth / p.Scale, shownRows = p.SetHeight / p.Scale;
-  const int firstRow = r_.Rows - shownRows;  // a set higher than the area keeps its bottom
   const int stridePicture = surface_->Stride;
-  for (int row = 0; row < shownRows; ++row) {
-    const std::uint32_t* source = pixels_.data() + std::size_t(firstRow + row) * std::size_t(stridePicture);
-    std::uint32_t* first = image + std::size_t(y + p.SetTop + row * p.Scale) * std::size_t(stride) + x + p.SetLeft;
-    if (p.Scale == 1) {
-      std::memcpy(first, source, std::size_t(shownColumns) * sizeof(std::uint32_t));
-      continue;
+  if (r_.Columns * p.Scale <= width && r_.Rows * p.Scale <= height - kPaneCaptionHeight - kPaneCounterHeight) {
+    // The set, each picture pixel Scale x Scale screen pixels.
+    for (int row = 0; row < r_.Rows; ++row) {
+      const std::uint32_t* source = pixels_.data() + std::size_t(row) * std::size_t(stridePicture);
+      std::uint32_t* first = image + std::size_t(y + p.SetTop + row * p.Scale) * std::size_t(stride) + x + p.SetLeft;
+      if (p.Scale == 1) {
+        std::memcpy(first, source, std::size_t(r_.Columns) * sizeof(std::uint32_t));
+        continue;
+      }
+      std::uint32_t* out = first;
+      for (int col = 0; col < r_.Columns; ++col) out = std::fill_n(out, p.Scale, source[col]);
+      for (int copy = 1; copy < p.Scale; ++copy)
+        std::memcpy(first + std::size_t(copy) * std::size_t(stride), first,
+                    std::size_t(r_.Columns * p.Scale) * sizeof(std::uint32_t));
     }
-    std::uint32_t* out = first;
-    for (int col = 0; col < shownColumns; ++col) out = std::fill_n(out, p.Scale, source[col]);
-    for (int copy = 1; copy < p.Scale; ++copy)
-      std::memcpy(first + std::size_t(copy) * std::size_t(stride), first,
-                  std::size_t(shownColumns * p.Scale) * sizeof(std::uint32_t));
+  } else {
+    // A set larger than the pane: every screen pixel shows the picture pixel under it.
+    std::vector<int> columnOf(std::size_t(p.SetWidth));
+    for (int sx = 0; sx < p.SetWidth; ++sx)
+      columnOf[std::size_t(sx)] = int(std::int64_t(sx) * r_.Columns / p.SetWidth);
+    for (int sy = 0; sy < p.SetHeight; ++sy) {
+      const int row = int(std::int64_t(sy) * r_.Rows / p.SetHeight);
+      const std::uint32_t* source = pixels_.data() + std::size_t(row) * std::size_t(stridePicture);
+      std::uint32_t* out = image + std::size_t(y + p.SetTop + sy) * std::size_t(stride) + x + p.SetLeft;
+      for (int sx = 0; sx < p.SetWidth; ++sx) out[sx] = source[columnOf[std::size_t(sx)]];
+    }
   }
   // The texts.
   Cairo cairo(image, stride, x, y, width, height);

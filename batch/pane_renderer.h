@@ -18,7 +18,7 @@ struct Surface;
 
 // Where the set stands in a pane of width x height: each element `Scale` pixels wide
 // and each key step `Scale` high (whole pixels where the set fits; a set wider or
-// higher than the area is shown one picture pixel per screen pixel, cut to the area).
+// higher than the area is sampled down to it).
 struct PanePlacement {
   int SetLeft = 0, SetTop = 0, SetWidth = 0, SetHeight = 0;
   int Scale = 1;
