@@ -141,7 +141,6 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   message_ = new QLabel;
   message_->setObjectName("message");
   message_->setWordWrap(true);
-  message_->setStyleSheet("color: #b00000;");
   left->addWidget(message_);
   top->addLayout(left);
 
@@ -367,7 +366,10 @@ void StudioWindow::UpdateChosen() {
   }
 }
 
-void StudioWindow::ShowMessage(const QString& text) { message_->setText(text); }
+void StudioWindow::ShowMessage(const QString& text, bool refusal) {
+  message_->setStyleSheet(refusal ? "color: #b00000;" : "");
+  message_->setText(text);
+}
 
 void StudioWindow::Record() {
   StudioChoices c;
@@ -390,7 +392,7 @@ void StudioWindow::Record() {
   c.ThreadLimit = threads_->text().trimmed().toStdString();
   c.Highlight = highlight_->isChecked();
   c.RealMoving = realMoving_->isChecked();
-  ShowMessage("Aufzeichnung läuft …");
+  ShowMessage("Aufzeichnung läuft …", false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::processEvents();
   StudioRecordings r = RecordChoices(c);
@@ -473,7 +475,11 @@ void StudioWindow::SaveVideo() {
       WriteRaceVideo(player_.Runs(), player_.GetPace(), path.toStdString(), view_->width() / 2 * 2,
                      view_->height() / 2 * 2);
   QApplication::restoreOverrideCursor();
-  ShowMessage(problem.empty() ? "Video gespeichert: " + path : "Das Video wurde nicht gespeichert: " + Q(problem));
+  if (problem.empty()) {
+    ShowMessage("Video gespeichert: " + path, false);
+  } else {
+    ShowMessage("Das Video wurde nicht gespeichert: " + Q(problem));
+  }
 }
 
 }  // namespace ord

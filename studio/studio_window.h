@@ -62,7 +62,7 @@ class StudioWindow : public QWidget {
   void EntryToggled(QTreeWidgetItem* item);
   void UpdateChosen();
   void Record();
-  void ShowMessage(const QString& text);
+  void ShowMessage(const QString& text, bool refusal = true);
   void TogglePlaying();
   void Tick();
   void ShowPosition();

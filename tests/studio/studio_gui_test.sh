@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives ordnarium-studio under Xvfb and openbox with xdotool: chooses two entries by
 # search, records them, plays, pauses, steps back and forth, seeks, and compares the
-# panes on the screen with the picture studio_frame draws for the same calls.
+# panes on the screen with the picture studio_frame draws for the same calls, and saves
+# the race as an MP4 through "Video speichern …".
 # Usage: studio_gui_test.sh PATH_TO_ORDNARIUM_STUDIO PATH_TO_STUDIO_FRAME [SHOT_FOLDER]
 set -euo pipefail
 studio="$(realpath "$1")"
@@ -113,6 +114,20 @@ wait_change before-seek.png
 keep now.png studio-seek.png
 xdotool key Home
 expect_frame 0
+# "Video speichern …" (the window's bottom right corner) writes the race as an MP4.
+read -r wx wy ww wh <<<"$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+  /^  Width/{w=$2} /^  Height/{h=$2} END{print x, y, w, h}')"
+xdotool mousemove "$((wx + ww - 60))" "$((wy + wh - 18))" click 1
+for _ in $(seq 1 100); do
+  xdotool search --onlyvisible --name "Video speichern" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool key ctrl+a
+xdotool type --delay 10 "$PWD/race.mp4"
+xdotool key Return
+for _ in $(seq 1 300); do [ -s race.mp4 ] && break; sleep 0.1; done
+[ "$(head -c 8 race.mp4 | tail -c 4)" = "ftyp" ] || fail "no MP4 video was saved"
+echo "race video saved"
 # A key never ends the studio.
 xdotool key Escape q x
 sleep 0.3
