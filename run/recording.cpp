@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstring>
+#include <memory>
 
 #include "engine/catalogue.h"
 #include "engine/controls.h"
@@ -55,6 +57,39 @@ std::uint64_t GetNumber(const std::uint8_t*& p) {
   }
   v |= std::uint64_t(*p++) << shift;
   return v;
+}
+// The writer's growing byte stream: one test per change for room, no test per byte.
+struct ByteSink {
+  std::unique_ptr<std::uint8_t[]> data;
+  std::size_t size = 0, capacity = 0;
+  void Reserve(std::size_t n) {
+    if (n > capacity) Grow(n);
+  }
+  void Ensure(std::size_t n) {
+    if (capacity - size < n) [[unlikely]]
+      Grow(std::max(size + n, 2 * capacity));
+  }
+  void Grow(std::size_t n) {
+    n = std::max<std::size_t>(n, 4096);
+    std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[n]);  // left unset: pages come as used
+    if (size) std::memcpy(bigger.get(), data.get(), size);
+    data = std::move(bigger);
+    capacity = n;
+  }
+  void push_back(std::uint8_t b) { data[size++] = b; }
+};
+// The most bytes one change takes: its byte, three numbers of up to 10 bytes, a colour.
+constexpr std::size_t kLongestChange = 1 + 3 * 10 + 4;
+
+void PutNumber(ByteSink& out, std::uint64_t v) {
+  while (v >= 0x80) {
+    out.push_back(std::uint8_t(v | 0x80));
+    v >>= 7;
+  }
+  out.push_back(std::uint8_t(v));
+}
+void PutSigned(ByteSink& out, std::int64_t v) {
+  PutNumber(out, (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63));
 }
 std::int64_t GetSigned(const std::uint8_t*& p) {
   const std::uint64_t z = GetNumber(p);
@@ -120,7 +155,7 @@ class RecordingWriter {
     last_ = CountersNow();
   }
 
-  void Reserve(std::uint64_t calls) { r_.bytes_.reserve(std::size_t(calls) * 4 + 64); }
+  void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 4 + 64); }
 
   void Call(TraceOp op, int a, int b) {
     if (inCall_) EndCall(CompareCount.load(std::memory_order_relaxed), MoveCount.load(std::memory_order_relaxed),
@@ -128,8 +163,9 @@ class RecordingWriter {
     if (r_.calls_ == 0 && r_.keys_.empty()) PushKeyFrame();
     inCall_ = true;
     events_ = 0;
-    head_ = r_.bytes_.size();
-    r_.bytes_.push_back(0);  // the call's byte, set at its end
+    bytes_.Ensure(1);
+    head_ = bytes_.size;
+    bytes_.push_back(0);  // the call's byte, set at its end
     displaced_ = -1;
     switch (op) {
       case TraceOp::VisibleCompare:
@@ -158,11 +194,12 @@ class RecordingWriter {
       if (op == DrawOp::Highlight) ApplyHighlight(state_[std::size_t(c)]);
       return;
     }
-    std::vector<std::uint8_t>& out = r_.bytes_;
+    ByteSink& out = bytes_;
+    out.Ensure(kLongestChange);
     ColumnState& s = state_[std::size_t(c)];
     std::uint8_t head = std::uint8_t(op);
     const int step = c - previous_;
-    const std::size_t headAt = out.size();
+    const std::size_t headAt = out.size;
     out.push_back(0);
     if (step == 1) {
       head |= 1 << 2;
@@ -221,7 +258,7 @@ class RecordingWriter {
         ApplyHighlight(s);
         break;
     }
-    out[headAt] = head;
+    out.data[headAt] = head;
     ++events_;
   }
 
@@ -230,6 +267,7 @@ class RecordingWriter {
     if (r_.keys_.empty()) PushKeyFrame();
     if (inCall_) EndCall(counters.Comparisons, counters.Moves, counters.Swaps);
     inCall_ = false;
+    r_.bytes_.assign(bytes_.data.get(), bytes_.data.get() + bytes_.size);
   }
 
   std::uint64_t Calls() const { return r_.calls_ + (inCall_ ? 1 : 0); }
@@ -244,11 +282,11 @@ class RecordingWriter {
     last_.Comparisons = comparisons;
     last_.Moves = moves;
     last_.Swaps = swaps;
-    std::vector<std::uint8_t>& out = r_.bytes_;
+    ByteSink& out = bytes_;
     const bool plain = dc >= 0 && dc < kCompareEscape && (dm == 0 || dm == 1) && (ds == 0 || ds == 1);
     std::uint8_t head = std::uint8_t(std::min(events_, kEventEscape) << 4);
     if (plain && events_ < kEventEscape) {
-      out[head_] = head | std::uint8_t(dc | (dm << 2) | (ds << 3));
+      out.data[head_] = head | std::uint8_t(dc | (dm << 2) | (ds << 3));
     } else {
       // Seldom: the numbers go between the call's byte and its changes.
       std::vector<std::uint8_t> extra;
@@ -261,8 +299,12 @@ class RecordingWriter {
         PutSigned(extra, ds);
       }
       if (events_ >= kEventEscape) PutNumber(extra, std::uint64_t(events_));
-      out[head_] = head;
-      out.insert(out.begin() + std::ptrdiff_t(head_ + 1), extra.begin(), extra.end());
+      out.data[head_] = head;
+      out.Ensure(extra.size());
+      std::uint8_t* after = out.data.get() + head_ + 1;
+      std::memmove(after + extra.size(), after, out.size - head_ - 1);
+      std::memcpy(after, extra.data(), extra.size());
+      out.size += extra.size();
     }
     ++r_.calls_;
     if ((r_.calls_ & (r_.keyInterval_ - 1)) == 0) PushKeyFrame();
@@ -274,10 +316,11 @@ class RecordingWriter {
   }
 
   void PushKeyFrame() {
-    r_.keys_.push_back({r_.calls_, r_.bytes_.size(), last_, previous_, state_});
+    r_.keys_.push_back({r_.calls_, bytes_.size, last_, previous_, state_});
   }
 
   Recording& r_;
+  ByteSink bytes_;  // the call records, handed to the recording at the end
   std::vector<ColumnState> state_;
   std::size_t head_ = 0;  // where the current call's byte stands
   int events_ = 0;
