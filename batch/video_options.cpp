@@ -82,7 +82,7 @@ void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
   app.add_option_function<std::string>(
          "--video-size",
          [&o](const std::string& v) { o.videoSize = ReadFrameSize(v); },
-         "frame size (default: the set's columns x rows); the set is scaled by the largest "
+         "frame size (default: the set's columns x rows; a race 1280x720); the set is scaled by the largest "
          "whole factor that fits and centred")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
