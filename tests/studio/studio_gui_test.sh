@@ -135,4 +135,7 @@ kill -0 "$pid" 2>/dev/null || fail "a key ended the studio"
 echo "studio driven"
 SESSION
 
-xvfb-run -a -s "-screen 0 1600x1000x24" bash "$work/session.sh" "$work" "$studio" "$frame" "$shots"
+# No key repeats: on a loaded machine a key's release may come late enough for the
+# server to repeat it, and one step would become two.
+xvfb-run -a -s "-screen 0 1600x1000x24 -ardelay 100000 -arinterval 100000" \
+  bash "$work/session.sh" "$work" "$studio" "$frame" "$shots"
