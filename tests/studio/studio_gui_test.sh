@@ -94,6 +94,15 @@ cp current.png first.png
 xdotool key space
 wait_change first.png
 xdotool key space
+# Paused: the picture stands still.
+shot still.png
+for _ in $(seq 1 100); do
+  sleep 0.1
+  shot now.png
+  compare -metric AE still.png now.png null: >/dev/null 2>&1 && break
+  cp now.png still.png
+done
+compare -metric AE still.png now.png null: >/dev/null 2>&1 || fail "the picture goes on after the pause"
 keep now.png studio-paused.png
 # Steps: from the start three forward, from the end three back.
 xdotool key Home; sleep 0.2
