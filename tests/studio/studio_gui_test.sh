@@ -30,7 +30,7 @@ for try in $(seq 1 300); do
   [ -n "$id" ] && xwininfo -id "$id" | grep -q "IsViewable" && break
   # A window asked to be shown while the window manager was still starting up may be
   # left unmapped: ask again.
-  [ -n "$id" ] && [ "$try" = 30 ] && xdotool windowmap "$id" 2>/dev/null || true
+  [ -n "$id" ] && [ $((try % 30)) = 0 ] && xdotool windowmap "$id" 2>/dev/null || true
   kill -0 "$pid" 2>/dev/null || fail "the studio ended"
   sleep 0.1
 done
