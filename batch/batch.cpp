@@ -32,8 +32,10 @@
 #include "run/program_start.h"
 #include "run/run_driver.h"
 #include "batch/video_options.h"
+#include "batch/race_video.h"
 #include "batch/video_recorder.h"
 #include "batch/video_sound.h"
+#include "run/recording.h"
 #include "startset/start_set.h"
 #include "startset/value_generation.h"
 
@@ -42,6 +44,8 @@ namespace ord {
 namespace {
 
 constexpr int kDefaultColumns = 256;
+// A race video's frame without --video-size.
+constexpr int kRaceWidth = 1280, kRaceHeight = 720;
 constexpr int kMaxCount = 65535;
 // The batch tool's pretend screen: the count fields may go to the largest set.
 constexpr int kBatchScreenSize = kMaxCount;
@@ -577,17 +581,80 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return RunParsedBatch(o, out, err, trace);
 }
 
+std::optional<BatchStartSet> PrepareBatchStartSet(const BatchOptions& o, std::ostream& err) {
+  HeadlessHost& host = ResetBatchState();
+  PanelState panel;
+  PanelReady = false;
+  std::optional<Failure> failure = OpenPanel(o, panel, err);
+  if (!failure) failure = ApplyOptions(o, panel);
+  if (failure) {
+    err << failure->message << '\n';
+    return std::nullopt;
+  }
+  HoldBlockSizeBound(err);
+  if (o.seed) ReseedRandom(*o.seed);
+  BuildBatchStartSet(o);
+  if (o.optionalSwap) Ctl.CheckBox17.SetChecked(true);
+  return BatchStartSet{CurrentElements(), ColumnCount(), RowCount(), RandomState(), &host};
+}
+
+namespace {
+
+// The race video of --video with two to four entries, each recorded on the start set.
+std::string WriteRace(const BatchOptions& o, const std::vector<TSortElement>& startSet, int columns,
+                      int rows, std::uint64_t randomState, HeadlessHost& host, std::ostream& err) {
+  std::vector<Recording> runs;
+  // The panes' report texts in German, as the studio shows them.
+  const NumberFormat format = host.UserNumberFormat();
+  host.SetNumberFormat(NumberFormat{',', "."});
+  for (int entry : o.entries) {
+    if (!o.quiet) err << "ordnarium-batch: recording entry " << entry << " for the race\n";
+    RecordingRequest request{entry, startSet, columns, rows, randomState};
+    // Each run of the recording from a fresh program, as every entry of a call starts.
+    request.Prepare = [&o] {
+      ResetBatchState();
+      PanelState panel;
+      std::ostringstream toldAlready;
+      PrepareStartSet(o, panel, toldAlready);
+    };
+    RecordingResult r = RecordEntry(request, host);
+    if (!r.Recorded) host.SetNumberFormat(format);
+    if (!r.Recorded)
+      return "entry " + std::to_string(entry) + " makes more than " + std::to_string(kRecordingCallLimit) +
+             " calls: too long for a race";
+    runs.push_back(std::move(*r.Recorded));
+  }
+  host.SetNumberFormat(format);
+  // The batch's own observers again for the runs that follow.
+  InitRunLayer();
+  SetStartSetRebuildHook(&CaptureResult);
+  SetRunStartObserver(&OnRunStart);
+  const auto [width, height] = o.videoSize.value_or(std::pair{kRaceWidth, kRaceHeight});
+  const Pace pace = o.videoPace.value_or("steps") == "length" ? Pace::Length : Pace::Steps;
+  return WriteRaceVideo(runs, pace, *o.video, width, height, o.videoSeconds.value_or(kDefaultVideoSeconds));
+}
+
+}  // namespace
+
 int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
                    std::ostream& trace) {
+  // The options checked once through the rules every count and box goes through, as
+  // in the window; every run then prepares its own fresh program the same way. The
+  // start set kept here is what a race records.
+  std::vector<TSortElement> startSet;
+  int columns = 0, rows = 0;
+  std::uint64_t randomState = 0;
   {
-    // The options checked once through the rules every count and box goes through, as
-    // in the window; every run then prepares its own fresh program the same way.
     ResetBatchState();
     PanelState panel;
     if (std::optional<Failure> failure = PrepareStartSet(o, panel, err)) {
       err << "ordnarium-batch: " << failure->message << '\n';
       return failure->code;
     }
+    startSet = CurrentElements();
+    columns = ColumnCount();
+    rows = RowCount();
+    randomState = RandomState();
   }
   std::ostringstream toldAlready;  // the settings file's skipped lines, named above
   HeadlessHost& host = BatchHost();
@@ -595,10 +662,18 @@ int RunParsedBatch(const BatchOptions& o, std::ostream& out, std::ostream& err,
   gRun.abortAfter = o.abortAfter.value_or(0);
   gRun.roundLimit = o.rounds.value_or(1);
   gRun.trace = o.trace ? &trace : nullptr;
+  // --video with several entries: their recordings race side by side; then every
+  // entry runs again for its line of output.
+  if (o.video && o.entries.size() > 1) {
+    if (std::string problem = WriteRace(o, startSet, columns, rows, randomState, host, err); !problem.empty()) {
+      err << "ordnarium-batch: " << problem << '\n';
+      return kBatchBadArguments;
+    }
+  }
   // --video: a silent run counts the calls, then the entry runs again and is recorded.
   std::optional<VideoRecorder> video;
   std::optional<VideoSound> sound;
-  if (o.video) {
+  if (o.video && o.entries.size() == 1) {
     const double seconds = o.videoSeconds.value_or(kDefaultVideoSeconds);
     video.emplace(*o.video, o.videoSize, seconds, o.quiet, err);
     std::string problem = video->Open();

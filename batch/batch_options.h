@@ -56,6 +56,9 @@ struct BatchOptions {
   std::optional<std::pair<int, int>> videoSize;  // width, height
   std::optional<double> videoSeconds;
   bool sound = false;  // --sound: the video gets an audio track of the calls
+  // With several entries the video is a race of their recordings side by side:
+  // "steps" (the same calls per frame) or "length" (each stretched to the longest).
+  std::optional<std::string> videoPace;
   // What the video shows, as the panel's display boxes and groups say.
   bool highlight = false, realMoving = false;
   std::optional<int> background, palette, colourBy;

@@ -3,6 +3,8 @@
 
 #include "batch/growth_chart.h"
 
+#include "batch/font_caches.h"
+
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -522,21 +524,8 @@ std::vector<std::vector<GrowthPoint>> DrawnStretches(const GrowthLine& line) {
   return stretches;
 }
 
-namespace {
-
-// cairo and fontconfig keep their fonts in caches for the life of the process; they are
-// given back at its end (when no cairo object is left), so that a leak checker sees only
-// what leaks.
-void ReleaseFontCaches() {
-  cairo_debug_reset_static_data();
-  FcFini();
-}
-
-}  // namespace
-
 std::string RenderGrowthChart(const GrowthChart& chart, ChartFormat format) {
-  static const bool releasedAtExit = std::atexit(&ReleaseFontCaches) == 0;
-  (void)releasedAtExit;
+  ReleaseFontCachesAtExit();
   const double height = ChartHeight(chart);
   std::string bytes;
   cairo_surface_t* surface = nullptr;

@@ -53,6 +53,8 @@ int IndexOf(const std::vector<std::string>& words, const std::string& word) {
 
 const std::vector<std::string> kBackgrounds = {"white", "black"};  // "Hintergrund"
 const std::vector<std::string> kColourBy = {"start", "target"};    // "Farbgradient"
+const std::vector<std::string> kPaces = {"steps", "length"};       // the race's paces
+constexpr std::size_t kMostRacers = 4;
 constexpr int kLastPalette = 3;                                    // "Linienmenge"
 
 std::string Number(double v) {
@@ -64,7 +66,7 @@ std::string Number(double v) {
 }  // namespace
 
 void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
-  const char* group = "video (one entry)";
+  const char* group = "video (one entry; two to four: a race side by side)";
   app.add_option_function<std::string>(
          "--video", [&o](const std::string& v) { o.video = v; },
          "record the run as the processing window shows it: FILE.mp4 (H.264), .webm (VP9) "
@@ -80,7 +82,7 @@ void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
   app.add_option_function<std::string>(
          "--video-size",
          [&o](const std::string& v) { o.videoSize = ReadFrameSize(v); },
-         "frame size (default: the set's columns x rows); the set is scaled by the largest "
+         "frame size (default: the set's columns x rows; a race 1280x720); the set is scaled by the largest "
          "whole factor that fits and centred")
       ->check(CLI::Validator(
           [](std::string& text) -> std::string {
@@ -107,6 +109,13 @@ void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
   app.add_flag("--sound", o.sound,
                "an audio track: every call sounds the keys it touches (low keys low), in "
                "step with the frames; AAC in .mp4, Opus in .webm (a GIF has no sound)")
+      ->group(group);
+  app.add_option_function<std::string>(
+         "--video-pace", [&o](const std::string& v) { o.videoPace = v; },
+         "a race's pace: steps (every entry the same calls per frame: the faster ends first; "
+         "default) or length (each entry stretched to the video's length)")
+      ->check(OneOf(kPaces))
+      ->type_name("steps|length")
       ->group(group);
   app.add_flag("--highlight", o.highlight,
                "\"Vergleiche einfärben\": compared pairs highlighted (where the entry offers it)")
@@ -163,12 +172,17 @@ std::string VideoOptionsProblem(const BatchOptions& o) {
     if (o.background) return "--background needs --video FILE";
     if (o.palette) return "--palette needs --video FILE";
     if (o.colourBy) return "--colour-by needs --video FILE";
+    if (o.videoPace) return "--video-pace needs --video FILE";
     return {};
   }
   if (o.sound && VideoFormatFor(*o.video) == VideoFormat::Gif)
     return "--sound: a GIF has no sound; record an .mp4 or a .webm";
-  if (o.entries.size() != 1)
-    return "--video records one entry, not " + std::to_string(o.entries.size());
+  if (o.sound && o.entries.size() > 1)
+    return "--sound records the sound of one entry; a race video has none yet";
+  if (o.entries.size() > kMostRacers)
+    return "--video races at most " + std::to_string(kMostRacers) + " entries, not " +
+           std::to_string(o.entries.size());
+  if (o.videoPace && o.entries.size() < 2) return "--video-pace needs two to four entries (a race)";
   // Told before any run: the frame size alone decides.
   if (o.videoSize) {
     const auto [width, height] = *o.videoSize;

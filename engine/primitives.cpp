@@ -307,6 +307,10 @@ bool CompareExchange(Word i, Word j, bool ascending, bool interactive) {
 std::uint32_t ForegroundColor() { return Ctl.RadioGroup1.ItemIndex() == 1 ? kWhite : kBlack; }
 std::uint32_t BackgroundColor() { return Ctl.RadioGroup1.ItemIndex() == 1 ? kBlack : kWhite; }
 
+std::uint32_t HighlightColor() {
+  return Ctl.RadioGroup4.ItemIndex() == 0 ? BackgroundColor() : ForegroundColor();
+}
+
 std::uint32_t ColumnColor(Word i) {
   if (IsCountingSortIndex(AlgorithmIndex) &&
       !PanelVisible.load(std::memory_order_relaxed))
@@ -347,6 +351,7 @@ void PaintColumn(Word i, bool blank) {
 void DrawColumn(Word i, bool blank) {
   PumpMessages();
   if (i >= ColumnCount()) return;
+  TraceDraw(blank ? DrawOp::Line : DrawOp::LineOver, i);
   if (OnMainThread()) {
     PaintColumn(i, blank);
   } else if (DrawSurface.Bits != nullptr) {
@@ -356,7 +361,9 @@ void DrawColumn(Word i, bool blank) {
 }
 
 void BlankColumn(Word i) {
-  if (i >= ColumnCount() || DrawSurface.Bits == nullptr) return;
+  if (i >= ColumnCount()) return;
+  TraceDraw(DrawOp::Blank, i);
+  if (DrawSurface.Bits == nullptr) return;
   const int rows = RowCount();
   if (DrawSurface.Height == rows) {
     DrawSurface.BlankAboveBottomRow(i, BgrToRgb(BackgroundColor()));
@@ -371,8 +378,9 @@ void LiftColumn(Word i) {
 
 void HighlightPair(Word i, Word j) {
   if (!ColouringOn()) return;
-  const std::uint32_t colour =
-      Ctl.RadioGroup4.ItemIndex() == 0 ? BackgroundColor() : ForegroundColor();
+  const std::uint32_t colour = HighlightColor();
+  for (Word c : {i, j})
+    if (c < ColumnCount()) TraceDraw(DrawOp::Highlight, c);
   const auto paint = [i, j, colour] {
     const int rows = RowCount();
     for (Word c : {i, j}) {

@@ -98,6 +98,7 @@ bool CompareExchange(Word i, Word j, bool ascending, bool interactive);
 // --- drawing and braking ---
 std::uint32_t ForegroundColor();  // 0x00BBGGRR
 std::uint32_t BackgroundColor();
+std::uint32_t HighlightColor();  // of a compared pair
 std::uint32_t ColumnColor(Word i);
 void Brake();
 void DrawColumn(Word i, bool blank);

@@ -45,6 +45,20 @@ extern RandomTraceHook gRandomTraceHook;
 using ShowHook = void (*)();
 extern ShowHook gShowHook;
 
+// An optional observer of every change of a column's picture, in the order made (the
+// studio's recordings keep the pictures there): a line drawn from the element standing
+// in the column (with or without blanking above it), the column lifted ("richtiges
+// Bewegen") or highlighted for a comparison. It is called whether pixels are kept or
+// not, on the thread that makes the change, one call at a time with the trace hook.
+enum class DrawOp : char { Line, LineOver, Blank, Highlight };
+using DrawHook = void (*)(DrawOp op, int column);
+extern DrawHook gDrawHook;
+void CallDrawHook(DrawOp op, int column);
+inline void TraceDraw(DrawOp op, int column) {
+  if (gDrawHook) [[unlikely]]
+    CallDrawHook(op, column);
+}
+
 // A shuffle that repeats its round until the user aborts calls ShuffleRoundEnded at the
 // end of every round; the batch tool counts the rounds there (and may set
 // AbortRequested) so that a repeating shuffle has a bounded end without a user.

@@ -423,7 +423,7 @@ TEST_F(VideoTest, BadRequestsGetOneLineAndLeaveNoFile) {
        "a set of 9000x10 does not fit a video (at most 8192 pixels a side)"},
       {"odd size for H.264", {"--entry", "178", "--video", old, "--video-size", "513x512"},
        "--video-size 513x512: an MP4 (H.264) needs an even width and height"},
-      {"two entries", {"--entry", "178,179", "--video", old}, "--video records one entry, not 2"},
+      {"five entries", {"--entry", "178,179,180,181,182", "--video", old}, "--video races at most 4 entries, not 5"},
       {"a growth table", {"--entry", "178", "--sizes", "64,128", "--video", old},
        "--video records one run, not a growth table (--sizes)"},
       {"size without a video", {"--entry", "178", "--video-size", "64x64"}, "--video-size needs --video FILE"},

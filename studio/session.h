@@ -1,0 +1,88 @@
+#pragma once
+// The studio without its window: the choices of a comparison (entries, start set,
+// parameters), the recordings made from them, and the replay position of every pane.
+// No Qt here; the window and the tests drive it.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/pane_renderer.h"
+#include "batch/race_video.h"
+#include "run/recording.h"
+
+namespace ord {
+
+inline constexpr int kMostPanes = 4;
+
+struct StudioChoices {
+  std::vector<int> Entries;
+  // The start set, as the panel's fields take it (its rules clamp and derive).
+  int Columns = 100, Rows = 100;
+  int Distribution = 0, Structure = 0;
+  std::optional<std::uint64_t> Seed;
+  std::string PastedKeys;  // keys typed or pasted; empty: the set from the fields
+  // An entry's parameter answer and the thread limit, as a prompt would take them;
+  // empty: the prompt's preset.
+  std::map<int, std::string> Parameters;
+  std::string ThreadLimit;
+  bool Highlight = false, RealMoving = false;
+};
+
+// Pasted keys: whole numbers 1..65535 separated by spaces, commas, semicolons or line
+// breaks, at least two. Nullopt with a German message otherwise.
+std::optional<std::vector<int>> ParsePastedKeys(const std::string& text, std::string& message);
+
+struct StudioRecordings {
+  std::vector<Recording> Runs;  // one per entry, in the order chosen
+  std::string Message;          // German; set when nothing was recorded
+};
+
+// Records every chosen entry on the same start set from the same random draws. One
+// refusal (too many entries, bad keys, a run too long) refuses all.
+StudioRecordings RecordChoices(const StudioChoices& choices,
+                               std::uint64_t callLimit = kRecordingCallLimit);
+
+// The replay of up to four recordings: one position P in 0..Length() (the longest
+// run's calls); pane i shows call min(P, N_i) with the step pace, P N_i / Length()
+// with the length pace.
+class Player {
+ public:
+  void Load(std::vector<Recording> runs);
+  const std::vector<Recording>& Runs() const { return runs_; }
+  int Panes() const { return int(runs_.size()); }
+  std::uint64_t Length() const;
+  std::uint64_t Position() const { return std::uint64_t(position_); }
+  Pace GetPace() const { return pace_; }
+  void SetPace(Pace pace);
+  std::uint64_t PaneCall(int pane, std::uint64_t position) const;
+  const RecordingCursor& Cursor(int pane) const { return *cursors_[std::size_t(pane)]; }
+
+  bool Playing() const { return playing_; }
+  void SetPlaying(bool playing);
+  // Goes on by seconds x stepsPerSecond while playing; stops at the end.
+  void Advance(double seconds, double stepsPerSecond);
+  void SeekTo(std::uint64_t position);
+  void Step(int delta);  // one position forward or back
+  // To the next (previous) position at which some pane's picture changes.
+  void StepToChange(bool forward);
+
+  // Draws the panes into an image of width x height (stride pixels a row).
+  void Render(std::uint32_t* image, int stride, int width, int height);
+
+ private:
+  void Sync();
+  std::vector<Recording> runs_;
+  std::vector<std::unique_ptr<RecordingCursor>> cursors_;
+  std::vector<std::unique_ptr<PaneRenderer>> renderers_;
+  std::vector<std::vector<int>> changed_;  // columns drawn since the last render
+  std::vector<bool> whole_;                // every column to be drawn at the next render
+  double position_ = 0;
+  Pace pace_ = Pace::Steps;
+  bool playing_ = false;
+};
+
+}  // namespace ord

@@ -1,0 +1,120 @@
+// The studio's session without its window: the race of two recordings, the two paces,
+// stepping to a visible change, and the refusals that change nothing.
+
+#include <gtest/gtest.h>
+
+#include "batch/pane_renderer.h"
+#include "studio/session.h"
+
+namespace ord {
+namespace {
+
+StudioChoices Choices(std::vector<int> entries, int columns = 60) {
+  StudioChoices c;
+  c.Entries = std::move(entries);
+  c.Columns = columns;
+  c.Rows = columns;
+  return c;
+}
+
+TEST(StudioSession, TheShorterRunIsDoneWhileTheOtherGoesOn) {
+  StudioRecordings r = RecordChoices(Choices({36, 178}));
+  ASSERT_TRUE(r.Message.empty()) << r.Message;
+  ASSERT_EQ(r.Runs.size(), 2u);
+  // Both ran on the same start set.
+  ASSERT_EQ(r.Runs[0].Start.size(), r.Runs[1].Start.size());
+  for (std::size_t i = 0; i < r.Runs[0].Start.size(); ++i) EXPECT_EQ(r.Runs[0].Start[i].Key, r.Runs[1].Start[i].Key);
+  const std::uint64_t bubble = r.Runs[0].Calls(), quick = r.Runs[1].Calls();
+  ASSERT_GT(bubble, quick + 10);
+  Player p;
+  p.Load(std::move(r.Runs));
+  EXPECT_EQ(p.Length(), bubble);
+  p.SeekTo(quick + 10);
+  EXPECT_EQ(p.Cursor(1).Call(), quick);
+  EXPECT_TRUE(p.Cursor(1).AtEnd());
+  EXPECT_EQ(p.Cursor(0).Call(), quick + 10);
+  EXPECT_NE(PaneStepLine(p.Runs()[1], p.Cursor(1)).find("fertig"), std::string::npos);
+  EXPECT_EQ(PaneStepLine(p.Runs()[0], p.Cursor(0)).find("fertig"), std::string::npos);
+  // Played on at a fixed rate both end at their own counts.
+  p.SetPlaying(true);
+  p.Advance(1.0, double(bubble));
+  EXPECT_FALSE(p.Playing());
+  EXPECT_EQ(p.Cursor(0).Call(), bubble);
+  EXPECT_EQ(p.Cursor(1).Call(), quick);
+  // The same length: each pane is as far through its own run.
+  p.SetPace(Pace::Length);
+  p.SeekTo(bubble / 2);
+  EXPECT_EQ(p.Cursor(0).Call(), bubble / 2);
+  EXPECT_EQ(p.Cursor(1).Call(), quick * (bubble / 2) / bubble);
+}
+
+TEST(StudioSession, StepsAndChangesMoveEveryPaneTogether) {
+  StudioChoices c = Choices({36, 64}, 30);
+  c.Highlight = true;
+  StudioRecordings r = RecordChoices(c);
+  ASSERT_TRUE(r.Message.empty()) << r.Message;
+  Player p;
+  p.Load(std::move(r.Runs));
+  p.SeekTo(200);
+  p.Step(-1);
+  p.Step(-1);
+  p.Step(-1);
+  EXPECT_EQ(p.Position(), 197u);
+  p.Step(1);
+  EXPECT_EQ(p.Position(), 198u);
+  // To the next change of any pane's picture: no pane drew between.
+  p.StepToChange(true);
+  const std::uint64_t next = p.Position();
+  ASSERT_GT(next, 198u);
+  bool drew = false;
+  for (int i = 0; i < p.Panes(); ++i) drew = drew || p.Cursor(i).CallChangesPicture(p.PaneCall(i, next));
+  EXPECT_TRUE(drew);
+  for (std::uint64_t k = 199; k < next; ++k)
+    for (int i = 0; i < p.Panes(); ++i) EXPECT_FALSE(p.Cursor(i).CallChangesPicture(p.PaneCall(i, k))) << k;
+  p.StepToChange(false);
+  EXPECT_LT(p.Position(), next);
+}
+
+TEST(StudioSession, RefusalsAreOneGermanMessageAndRecordNothing) {
+  StudioChoices tooMany = Choices({36, 37, 38, 39, 40});
+  StudioChoices badKeys = Choices({36});
+  badKeys.PastedKeys = "5 3 x 1";
+  StudioChoices oneKey = Choices({36});
+  oneKey.PastedKeys = "7";
+  const struct {
+    const char* what;
+    StudioChoices choices;
+    std::uint64_t limit;
+    const char* says;
+  } cases[] = {
+      {"five entries", tooMany, kRecordingCallLimit, "höchstens vier"},
+      {"no entry", Choices({}), kRecordingCallLimit, "einen bis vier"},
+      {"a key that is no number", badKeys, kRecordingCallLimit, "„x“"},
+      {"one key", oneKey, kRecordingCallLimit, "zwischen 2 und 65.535"},
+      {"a run too long", Choices({36, 178}), 500, "mehr als 500 Schritte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StudioRecordings r = RecordChoices(c.choices, c.limit);
+    EXPECT_TRUE(r.Runs.empty());
+    EXPECT_NE(r.Message.find(c.says), std::string::npos) << r.Message;
+  }
+}
+
+TEST(StudioSession, PastedKeysAreTheStartSet) {
+  StudioChoices c = Choices({36});
+  c.PastedKeys = "5, 3; 8\n1 9";
+  StudioRecordings r = RecordChoices(c);
+  ASSERT_TRUE(r.Message.empty()) << r.Message;
+  std::vector<int> keys;
+  for (const TSortElement& e : r.Runs[0].Start) keys.push_back(e.Key);
+  EXPECT_EQ(keys, (std::vector<int>{5, 3, 8, 1, 9}));
+  RecordingCursor end(r.Runs[0]);
+  end.SeekTo(r.Runs[0].Calls());
+  std::vector<int> sorted;
+  for (const ColumnState& s : end.State()) sorted.push_back(s.Key);
+  EXPECT_EQ(sorted, (std::vector<int>{1, 3, 5, 8, 9}));
+}
+
+}  // namespace
+}  // namespace ord
