@@ -66,12 +66,16 @@ wait_change() {
   done
   fail "the panes did not change"
 }
-# The panes must come to show exactly studio_frame's picture at that position.
+# The panes must come to show exactly studio_frame's picture at that position; with a
+# second argument only that many columns from the left (a finished pane's report names
+# its measured duration, which two runs need not share).
 expect_frame() {
-  "$frame" 36,178 100 100 "$w" "$h" "$1" expected.ppm >/dev/null
+  local cw="${2:-$w}"
+  "$frame" 36,178 100 100 "$w" "$h" "$1" expected-full.ppm >/dev/null
+  convert expected-full.ppm -crop "${cw}x${h}+0+0" +repage expected.ppm
   for _ in $(seq 1 100); do
     shot now.png
-    convert now.png -crop "${w}x${h}+${x}+${y}" +repage screen.png
+    convert now.png -crop "${cw}x${h}+${x}+${y}" +repage screen.png
     differing="$(compare -metric AE screen.png expected.ppm diff.png 2>&1 || true)"
     [ "$differing" = "0" ] && { echo "panes at $1 as drawn"; return 0; }
     sleep 0.1
@@ -111,7 +115,8 @@ xdotool key Right Right Right Right Left
 expect_frame 3
 xdotool key End
 xdotool key Left Left Left
-expect_frame end-3
+# Quicksort has ended by then: the left pane (bubble sort, still running) is compared.
+expect_frame end-3 $((w / 2 - 4))
 keep now.png studio-end.png
 # Seek: drag the bar's handle from the end to the middle.
 cp screen.png before-seek.png
