@@ -70,35 +70,10 @@ class bitonicmergesort_breath_first : public TSimpleThread {
  protected:
   void Execute() override {
     PeekMessageQueue();
-    // A parent for which the system gave no thread is merged by this worker.
-    for (Word s = slot_;; s = Word(s / 2)) {
-      const SlotRecord& slot = ThreadSlots[s];
-      const Word lo = slot.Lo, hi = slot.Hi;
-      const bool ascending = slot.Ascending;
-      StoreSlotState(s, SlotState::Started);
-      MergeSlot(how_, lo, hi, ascending, LockUse::Always);
-      if (s == 1) {
-        StoreSlotState(s, SlotState::Finished);
-        ReportTreeRunOnce();
-        return;
-      }
-      // Also after an abort the climb goes on (without merging), so the root reports
-      // once every worker below it has ended.
-      bool climbHere = false;
-      {
-        std::lock_guard<std::recursive_mutex> lock(EngineLock);
-        const Word sibling = Word(s ^ 1);
-        const SlotState other = sibling < ThreadSlots.size() ? LoadSlotState(sibling) : SlotState::Empty;
-        if (other == SlotState::Finished || other == SlotState::Empty) {
-          const SlotMerge how = how_;
-          climbHere = !StartInSlot(Word(s / 2), [how](Word parent) {
-            return std::make_unique<bitonicmergesort_breath_first>(parent, how);
-          });
-        }
-        StoreSlotState(s, SlotState::Finished);
-      }
-      if (!climbHere) return;
-    }
+    const SlotMerge how = how_;
+    ClimbSlotTree(
+        slot_, [how](const SlotRecord& slot) { MergeSlot(how, slot.Lo, slot.Hi, slot.Ascending, LockUse::Always); },
+        [how](Word parent) { return std::make_unique<bitonicmergesort_breath_first>(parent, how); });
   }
 
  private:

@@ -60,29 +60,9 @@ class mergesort_breath_first : public TSimpleThread {
 
  protected:
   void Execute() override {
-    // A parent for which the system gave no thread is merged by this worker.
-    for (Word s = slot_;; s = Word(s / 2)) {
-      const SlotRecord& slot = ThreadSlots[s];
-      const Word lo = slot.Lo, mid = slot.Mid, hi = slot.Hi;
-      StoreSlotState(s, SlotState::Started);
-      MergeSlot(lo, mid, hi, /*stableTest=*/false, LockUse::Always);
-      if (s == 1) {
-        StoreSlotState(s, SlotState::Finished);
-        ReportTreeRunOnce();
-        return;
-      }
-      // Also after an abort the climb goes on (without merging), so the root reports.
-      bool climbHere = false;
-      {
-        std::lock_guard<std::recursive_mutex> lock(EngineLock);
-        const Word sibling = Word(s ^ 1);
-        const SlotState other = sibling < ThreadSlots.size() ? LoadSlotState(sibling) : SlotState::Empty;
-        if (other == SlotState::Finished || other == SlotState::Empty)
-          climbHere = !StartInSlot(Word(s / 2), [](Word slot) { return std::make_unique<mergesort_breath_first>(slot); });
-        StoreSlotState(s, SlotState::Finished);
-      }
-      if (!climbHere) return;
-    }
+    ClimbSlotTree(
+        slot_, [](const SlotRecord& slot) { MergeSlot(slot.Lo, slot.Mid, slot.Hi, /*stableTest=*/false, LockUse::Always); },
+        [](Word parent) { return std::make_unique<mergesort_breath_first>(parent); });
   }
 
  private:

@@ -36,6 +36,34 @@ bool StartInSlot(Word s, Make make) {
   return true;
 }
 
+// A breadth-first worker's way up from slot `from`: work(slot) on its slot; once the
+// sibling is done (or there is none) it starts the parent's worker (make), and where
+// the system gives no thread for it, it climbs and does the parent itself. The root's
+// worker reports. After an abort the climb goes on (work returns at once then), so the
+// root reports once every worker below it has ended.
+template <typename Work, typename Make>
+void ClimbSlotTree(Word from, Work work, Make make) {
+  for (Word s = from;; s = Word(s / 2)) {
+    const SlotRecord slot = ThreadSlots[s];
+    StoreSlotState(s, SlotState::Started);
+    work(slot);
+    if (s == 1) {
+      StoreSlotState(s, SlotState::Finished);
+      ReportTreeRunOnce();
+      return;
+    }
+    bool climbHere = false;
+    {
+      std::lock_guard<std::recursive_mutex> lock(EngineLock);
+      const Word sibling = Word(s ^ 1);
+      const SlotState other = sibling < ThreadSlots.size() ? LoadSlotState(sibling) : SlotState::Empty;
+      if (other == SlotState::Finished || other == SlotState::Empty) climbHere = !StartInSlot(Word(s / 2), make);
+      StoreSlotState(s, SlotState::Finished);
+    }
+    if (!climbHere) return;
+  }
+}
+
 // The breadth-first driver: a worker for every leaf, each parent then started by the
 // later of its children. A started leaf holds its thread until the main thread has
 // taken its writes, so beyond the live-thread ceiling the running ones end first. After
