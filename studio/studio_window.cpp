@@ -145,6 +145,12 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   message_->setObjectName("message");
   message_->setWordWrap(true);
   left->addWidget(message_);
+  // The sound's own line: a missing device is said here, once, and nothing waits for it.
+  soundStatus_ = new QLabel;
+  soundStatus_->setObjectName("soundStatus");
+  soundStatus_->setWordWrap(true);
+  soundStatus_->hide();
+  left->addWidget(soundStatus_);
   top->addLayout(left);
 
   // The panes and the transport.
@@ -194,9 +200,6 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   pace_->addItem("gleiche Schrittzahl");
   pace_->addItem("gleiche Dauer");
   pacing->addWidget(pace_);
-  video_ = new QPushButton("Video speichern …");
-  video_->setFocusPolicy(Qt::NoFocus);
-  pacing->addWidget(video_);
   sound_ = new QCheckBox("Ton");
   sound_->setObjectName("sound");
   sound_->setFocusPolicy(Qt::NoFocus);
@@ -207,14 +210,13 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   volume_->setFocusPolicy(Qt::NoFocus);
   volume_->setRange(0, 100);
   volume_->setValue(kDefaultVolume);
-  volume_->setMaximumWidth(100);
+  volume_->setFixedWidth(90);
   volume_->setToolTip("Lautstärke");
   pacing->addWidget(volume_);
+  video_ = new QPushButton("Video speichern …");
+  video_->setFocusPolicy(Qt::NoFocus);
+  pacing->addWidget(video_);
   right->addLayout(pacing);
-  soundStatus_ = new QLabel;
-  soundStatus_->setObjectName("soundStatus");
-  soundStatus_->hide();
-  right->addWidget(soundStatus_);
   top->addLayout(right, 1);
 
   BuildEntryList();
