@@ -631,7 +631,8 @@ std::string WriteRace(const BatchOptions& o, const std::vector<TSortElement>& st
   SetRunStartObserver(&OnRunStart);
   const auto [width, height] = o.videoSize.value_or(std::pair{kRaceWidth, kRaceHeight});
   const Pace pace = o.videoPace.value_or("steps") == "length" ? Pace::Length : Pace::Steps;
-  return WriteRaceVideo(runs, pace, *o.video, width, height, o.videoSeconds.value_or(kDefaultVideoSeconds));
+  return WriteRaceVideo(runs, pace, *o.video, width, height, o.videoSeconds.value_or(kDefaultVideoSeconds),
+                        o.sound);
 }
 
 }  // namespace

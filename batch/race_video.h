@@ -22,8 +22,14 @@ std::uint64_t PaneCallAt(Pace pace, std::uint64_t p, std::uint64_t calls, std::u
 
 // Writes the video (MP4, WebM or GIF by the file's extension) of width x height
 // (rounded down to even) lasting about `seconds`, the last two of them the finished
-// sets. An empty string when all went well, one line otherwise.
+// sets. With `sound` (not for a GIF) it has an audio track: each pane a voice, panned
+// as the panes stand, every call sounding in the frame that first shows it. An empty
+// string when all went well, one line otherwise.
 std::string WriteRaceVideo(const std::vector<Recording>& runs, Pace pace, const std::string& path,
-                           int width, int height, double seconds = 15);
+                           int width, int height, double seconds = 15, bool sound = false);
+
+// The race's audio track alone: `totalFrames` video frames of interleaved stereo.
+std::vector<float> RaceSoundTrack(const std::vector<Recording>& runs, Pace pace, int runFrames,
+                                  int totalFrames);
 
 }  // namespace ord

@@ -108,7 +108,8 @@ void DefineVideoOptions(CLI::App& app, BatchOptions& o) {
 
   app.add_flag("--sound", o.sound,
                "an audio track: every call sounds the keys it touches (low keys low), in "
-               "step with the frames; AAC in .mp4, Opus in .webm (a GIF has no sound)")
+               "step with the frames; in a race each entry a voice, panned as its pane stands; "
+               "AAC in .mp4, Opus in .webm (a GIF has no sound)")
       ->group(group);
   app.add_option_function<std::string>(
          "--video-pace", [&o](const std::string& v) { o.videoPace = v; },
@@ -177,8 +178,6 @@ std::string VideoOptionsProblem(const BatchOptions& o) {
   }
   if (o.sound && VideoFormatFor(*o.video) == VideoFormat::Gif)
     return "--sound: a GIF has no sound; record an .mp4 or a .webm";
-  if (o.sound && o.entries.size() > 1)
-    return "--sound records the sound of one entry; a race video has none yet";
   if (o.entries.size() > kMostRacers)
     return "--video races at most " + std::to_string(kMostRacers) + " entries, not " +
            std::to_string(o.entries.size());

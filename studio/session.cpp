@@ -167,7 +167,7 @@ void Player::Advance(double seconds, double stepsPerSecond) {
   if (!playing_) return;
   position_ = std::min(double(Length()), position_ + seconds * stepsPerSecond);
   if (position_ >= double(Length())) playing_ = false;
-  Sync();
+  Sync(/*sounding=*/true);
 }
 
 void Player::SeekTo(std::uint64_t position) {
@@ -180,7 +180,8 @@ void Player::Step(int delta) {
   if (delta < 0) {
     SeekTo(p == 0 ? 0 : p - 1);
   } else {
-    SeekTo(p + 1);
+    position_ = double(std::min(p + 1, Length()));
+    Sync(/*sounding=*/true);
   }
 }
 
@@ -214,13 +215,32 @@ void Player::StepToChange(bool forward) {
   if (best) SeekTo(*best);
 }
 
-void Player::Sync() {
+void Player::Sync(bool sounding) {
+  // The calls heard of a stretch shown at once: the last ones.
+  constexpr std::uint64_t kHeardCalls = 256;
+  sounding = sounding && listener_;
+  std::vector<int> scratch;
   for (int i = 0; i < Panes(); ++i) {
     RecordingCursor& c = *cursors_[std::size_t(i)];
     const std::uint64_t target = PaneCall(i, Position());
     const Recording& r = runs_[std::size_t(i)];
     std::vector<int>& changed = changed_[std::size_t(i)];
+    if (sounding && target > c.Call() + 2 * r.KeyInterval()) {
+      // Too far to draw call by call: the picture whole, the last calls heard.
+      c.SeekTo(target - kHeardCalls);
+      changed.clear();
+      whole_[std::size_t(i)] = true;
+    }
     if (target >= c.Call() && target - c.Call() <= 2 * r.KeyInterval()) {
+      if (sounding) {
+        while (c.Call() + kHeardCalls < target) c.Step(whole_[std::size_t(i)] ? nullptr : &changed);
+        while (c.Call() < target) {
+          scratch.clear();
+          const CallKeys keys = StepWithKeys(c, &scratch);
+          if (!whole_[std::size_t(i)]) changed.insert(changed.end(), scratch.begin(), scratch.end());
+          if (keys.Count > 0) listener_(i, keys);
+        }
+      }
       while (c.Call() < target) c.Step(whole_[std::size_t(i)] ? nullptr : &changed);
       if (changed.size() > std::size_t(4 * r.Columns)) {
         changed.clear();

@@ -4,12 +4,14 @@
 // No Qt here; the window and the tests drive it.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/call_keys.h"
 #include "batch/pane_renderer.h"
 #include "batch/race_video.h"
 #include "run/recording.h"
@@ -70,12 +72,19 @@ class Player {
   // To the next (previous) position at which some pane's picture changes.
   void StepToChange(bool forward);
 
+  // While set, the calls that playing or a step forward shows are heard through it:
+  // the keys each touched, pane by pane (a seek is silent). Of a long stretch shown at
+  // once only its last calls are given (the sound keeps only the latest anyway).
+  using CallListener = std::function<void(int pane, const CallKeys& keys)>;
+  void SetListener(CallListener listener) { listener_ = std::move(listener); }
+
   // Draws the panes into an image of width x height (stride pixels a row).
   void Render(std::uint32_t* image, int stride, int width, int height);
 
  private:
-  void Sync();
+  void Sync(bool sounding = false);
   std::vector<Recording> runs_;
+  CallListener listener_;
   std::vector<std::unique_ptr<RecordingCursor>> cursors_;
   std::vector<std::unique_ptr<PaneRenderer>> renderers_;
   std::vector<std::vector<int>> changed_;  // columns drawn since the last render

@@ -31,6 +31,8 @@
 #include "run/dispatch.h"
 #include "run/run_driver.h"
 #include "batch/race_video.h"
+#include "batch/video_encoder.h"
+#include "gui/audio_output.h"
 
 namespace ord {
 
@@ -40,6 +42,7 @@ constexpr int kSeekSteps = 100000;     // the seek bar's resolution
 constexpr int kSpeedDecades = 8;       // 1 .. 10^8 steps per second
 constexpr int kSpeedPerDecade = 100;
 constexpr int kDefaultSpeed = 300;     // 1.000 steps per second
+constexpr int kDefaultVolume = 70;     // per cent
 constexpr int kFrameMilliseconds = 16;
 constexpr int kEntryRole = Qt::UserRole + 1;
 
@@ -142,6 +145,12 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   message_->setObjectName("message");
   message_->setWordWrap(true);
   left->addWidget(message_);
+  // The sound's own line: a missing device is said here, once, and nothing waits for it.
+  soundStatus_ = new QLabel;
+  soundStatus_->setObjectName("soundStatus");
+  soundStatus_->setWordWrap(true);
+  soundStatus_->hide();
+  left->addWidget(soundStatus_);
   top->addLayout(left);
 
   // The panes and the transport.
@@ -191,6 +200,19 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   pace_->addItem("gleiche Schrittzahl");
   pace_->addItem("gleiche Dauer");
   pacing->addWidget(pace_);
+  sound_ = new QCheckBox("Ton");
+  sound_->setObjectName("sound");
+  sound_->setFocusPolicy(Qt::NoFocus);
+  sound_->setToolTip("Jeder gezeigte Schritt klingt nach den Schlüsseln, die er berührt (M)");
+  pacing->addWidget(sound_);
+  volume_ = new QSlider(Qt::Horizontal);
+  volume_->setObjectName("volume");
+  volume_->setFocusPolicy(Qt::NoFocus);
+  volume_->setRange(0, 100);
+  volume_->setValue(kDefaultVolume);
+  volume_->setFixedWidth(90);
+  volume_->setToolTip("Lautstärke");
+  pacing->addWidget(volume_);
   video_ = new QPushButton("Video speichern …");
   video_->setFocusPolicy(Qt::NoFocus);
   pacing->addWidget(video_);
@@ -233,6 +255,9 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
     ShowPosition();
   });
   connect(video_, &QPushButton::clicked, this, &StudioWindow::SaveVideo);
+  connect(sound_, &QCheckBox::toggled, this, &StudioWindow::SoundToggled);
+  connect(volume_, &QSlider::valueChanged, this,
+          [](int value) { AudioOutput::Instance().SetVolume(float(value) / 100.0f); });
   speedLabel_->setText(Q(GermanGrouped(std::int64_t(std::llround(StepsPerSecond())))));
 
   // The keys of the transport; a text field keeps its own keys (Qt gives them to it).
@@ -249,6 +274,7 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   key(QKeySequence(Qt::SHIFT | Qt::Key_Left), [this] { StepToChange(false); });
   key(QKeySequence(Qt::Key_Home), [this] { SeekEnd(false); });
   key(QKeySequence(Qt::Key_End), [this] { SeekEnd(true); });
+  key(QKeySequence(Qt::Key_M), [this] { sound_->toggle(); });
 
   timer_ = new QTimer(this);
   timer_->setInterval(kFrameMilliseconds);
@@ -405,6 +431,7 @@ void StudioWindow::Record() {
   timer_->stop();
   player_.Load(std::move(r.Runs));
   player_.SetPace(pace_->currentIndex() == 0 ? Pace::Steps : Pace::Length);
+  if (sound_->isChecked()) StartVoices();
   ShowPosition();
   view_->setFocus();
 }
@@ -471,15 +498,48 @@ void StudioWindow::SaveVideo() {
                                                     "Videos (*.mp4 *.webm *.gif)");
   if (path.isEmpty()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // A GIF has no sound: it is written silent.
+  const bool withSound = sound_->isChecked() && VideoFormatFor(path.toStdString()) != VideoFormat::Gif;
   const std::string problem =
       WriteRaceVideo(player_.Runs(), player_.GetPace(), path.toStdString(), view_->width() / 2 * 2,
-                     view_->height() / 2 * 2);
+                     view_->height() / 2 * 2, 15, withSound);
   QApplication::restoreOverrideCursor();
   if (problem.empty()) {
     ShowMessage("Video gespeichert: " + path, false);
   } else {
     ShowMessage("Das Video wurde nicht gespeichert: " + Q(problem));
   }
+}
+
+void StudioWindow::SoundToggled(bool on) {
+  AudioOutput& out = AudioOutput::Instance();
+  if (!on) {
+    player_.SetListener(nullptr);
+    out.StopVoices();
+    return;
+  }
+  out.SetVolume(float(volume_->value()) / 100.0f);
+  out.Open();
+  if (out.State() == AudioState::NoDevice || out.State() == AudioState::Failed) {
+    soundStatus_->setText(out.State() == AudioState::NoDevice
+                              ? "Kein Tonausgabegerät gefunden: der Ton bleibt stumm."
+                              : "Das Tonausgabegerät nimmt nichts an: der Ton bleibt stumm.");
+    soundStatus_->show();
+  } else {
+    soundStatus_->hide();
+  }
+  StartVoices();
+  player_.SetListener([](int pane, const CallKeys& keys) {
+    AudioOutput::Instance().Feed(pane, keys.Count, keys.Keys[0], keys.Keys[1]);
+  });
+}
+
+void StudioWindow::StartVoices() {
+  const std::vector<float> pans = PanePans(player_.Panes());
+  std::vector<SoundMixer::VoiceSetup> voices;
+  for (int i = 0; i < player_.Panes(); ++i)
+    voices.push_back({pans[std::size_t(i)], std::max(player_.Runs()[std::size_t(i)].Rows, 1)});
+  AudioOutput::Instance().StartVoices(voices);
 }
 
 }  // namespace ord

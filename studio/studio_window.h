@@ -71,6 +71,8 @@ class StudioWindow : public QWidget {
   void StepBy(int delta);
   void StepToChange(bool forward);
   void SeekEnd(bool end);
+  void SoundToggled(bool on);
+  void StartVoices();
 
   Player player_;
   std::vector<int> chosen_;
@@ -98,6 +100,9 @@ class StudioWindow : public QWidget {
   QLabel* speedLabel_ = nullptr;
   QComboBox* pace_ = nullptr;
   QPushButton* video_ = nullptr;
+  QCheckBox* sound_ = nullptr;
+  QSlider* volume_ = nullptr;
+  QLabel* soundStatus_ = nullptr;
   QLabel* position_ = nullptr;
   QTimer* timer_ = nullptr;
   QElapsedTimer clock_;

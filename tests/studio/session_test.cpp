@@ -116,5 +116,65 @@ TEST(StudioSession, PastedKeysAreTheStartSet) {
   EXPECT_EQ(sorted, (std::vector<int>{1, 3, 5, 8, 9}));
 }
 
+// The keys a call touched, as the sound hears them, read from the recording of a known
+// run on 30 10 20: an insertion by moves (36) and a quicksort by exchanges (178).
+TEST(StudioSession, ARecordedCallGivesTheKeysItTouched) {
+  const struct {
+    int entry;
+    bool highlight;
+    std::uint64_t call;
+    CallKeys keys;
+  } cases[] = {
+      {36, false, 2, {}},              // the key held aside compared: no shown key
+      {36, false, 5, {1, {30, 0}}},    // a move: the key it moves
+      {36, false, 6, {1, {10, 0}}},    // the held key written back
+      {36, false, 10, {1, {20, 0}}},
+      {178, false, 1, {}},             // a comparison without highlighting shows nothing
+      {178, false, 4, {2, {20, 30}}},  // an exchange: both keys
+      {178, true, 1, {2, {30, 20}}},   // a highlighted comparison: both keys
+      {178, true, 4, {2, {20, 30}}},   // the exchange of the pair just compared
+      {178, true, 7, {2, {10, 20}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entry) + (c.highlight ? " highlighted, call " : ", call ") + std::to_string(c.call));
+    StudioChoices choices = Choices({c.entry});
+    choices.PastedKeys = "30 10 20";
+    choices.Highlight = c.highlight;
+    const StudioRecordings r = RecordChoices(choices);
+    ASSERT_TRUE(r.Message.empty()) << r.Message;
+    const CallKeys keys = KeysOfCall(r.Runs[0], c.call);
+    EXPECT_EQ(keys.Count, c.keys.Count);
+    EXPECT_EQ(keys.Keys[0], c.keys.Keys[0]);
+    EXPECT_EQ(keys.Keys[1], c.keys.Keys[1]);
+  }
+}
+
+// Playing and single steps forward are heard, call by call; a seek is not.
+TEST(StudioSession, PlayingAndSteppingAreHeardSeekingIsNot) {
+  StudioChoices choices = Choices({178});
+  choices.PastedKeys = "30 10 20";
+  StudioRecordings r = RecordChoices(choices);
+  ASSERT_TRUE(r.Message.empty()) << r.Message;
+  Player p;
+  p.Load(std::move(r.Runs));
+  std::vector<CallKeys> heard;
+  p.SetListener([&heard](int pane, const CallKeys& keys) {
+    EXPECT_EQ(pane, 0);
+    heard.push_back(keys);
+  });
+  p.SeekTo(3);
+  EXPECT_TRUE(heard.empty());
+  p.Step(1);  // the exchange
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], (CallKeys{2, {20, 30}}));
+  p.Step(-1);
+  EXPECT_EQ(heard.size(), 1u);
+  heard.clear();
+  p.SetPlaying(true);
+  p.Advance(1.0, 1000.0);  // to the end
+  ASSERT_EQ(heard.size(), 2u);  // calls 4 and 7 draw
+  EXPECT_EQ(heard[1], (CallKeys{2, {10, 20}}));
+}
+
 }  // namespace
 }  // namespace ord

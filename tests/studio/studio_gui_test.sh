@@ -128,7 +128,16 @@ wait_change before-seek.png
 keep now.png studio-seek.png
 xdotool key Home
 expect_frame 0
-# "Video speichern …" (the window's bottom right corner) writes the race as an MP4.
+# "Ton" on (M) without a sound device: it plays on, silent, with no box and no wait.
+cp screen.png before-sound.png
+xdotool key m space
+wait_change before-sound.png
+xdotool key space
+windows="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)"
+[ "$windows" -le 1 ] || fail "with Ton on the studio shows $windows windows"
+echo "played with Ton on"
+# "Video speichern …" (the window's bottom right corner) writes the race as an MP4, with
+# its sound since Ton is on.
 read -r wx wy ww wh <<<"$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /^  Width/{w=$2} /^  Height/{h=$2} END{print x, y, w, h}')"
 xdotool mousemove "$((wx + ww - 60))" "$((wy + wh - 18))" click 1

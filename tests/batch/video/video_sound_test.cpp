@@ -183,12 +183,13 @@ Track ReadBack(const std::string& path) {
   return t;
 }
 
-// The loudest sample of both channels in [from, to) seconds.
-float Loudest(const Track& t, double from, double to) {
+// The loudest sample in [from, to) seconds of both channels, or of one (0 left, 1 right).
+float Loudest(const Track& t, double from, double to, int channel = -1) {
   float loudest = 0;
   const std::size_t a = std::size_t(std::max(0.0, from * t.rate)) * 2;
   const std::size_t b = std::min(t.samples.size(), std::size_t(to * t.rate) * 2);
-  for (std::size_t i = a; i < b; ++i) loudest = std::max(loudest, std::fabs(t.samples[i]));
+  for (std::size_t i = a; i < b; ++i)
+    if (channel < 0 || int(i % 2) == channel) loudest = std::max(loudest, std::fabs(t.samples[i]));
   return loudest;
 }
 
@@ -219,13 +220,15 @@ TEST_F(VideoSoundFileTest, TheTrackFollowsTheFramesInBothFormats) {
   constexpr double kSeconds = 5;
   const double holdSeconds = double(kVideoHoldFrames) / kVideoFramesPerSecond;
   const double frame = 1.0 / kVideoFramesPerSecond;
+  // One entry, and a race of bubble sort (left pane) and quicksort (right pane).
+  for (const char* entries : {"36", "36,178"})
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.extension);
+    SCOPED_TRACE(std::string(entries) + row.extension);
     std::vector<Track> runs;
     for (const char* name : {"first", "second"}) {
       const std::string path = (dir_ / (std::string(name) + row.extension)).string();
       std::string err;
-      ASSERT_EQ(Batch({"--entry", "36", "--columns", "64", "--quiet", "--video", path, "--sound",
+      ASSERT_EQ(Batch({"--entry", entries, "--columns", "64", "--quiet", "--video", path, "--sound",
                        "--video-seconds", "5"},
                       &err),
                 0)
@@ -249,6 +252,12 @@ TEST_F(VideoSoundFileTest, TheTrackFollowsTheFramesInBothFormats) {
     EXPECT_GT(Loudest(t, frame, 2 * frame), 0.05f);
     EXPECT_GT(Loudest(t, runEnd - 2 * frame, runEnd), 0.05f);
     EXPECT_LT(Loudest(t, runEnd + 2 * frame, kSeconds), 0.01f);
+    if (std::string(entries) != "36") {
+      // Quicksort has long finished: only the left pane's voice sounds, on the left.
+      const float left = Loudest(t, runEnd - 1, runEnd, 0), right = Loudest(t, runEnd - 1, runEnd, 1);
+      EXPECT_GT(left, 0.05f);
+      EXPECT_LT(right, 0.5f * left);
+    }
 
     EXPECT_EQ(runs[1].samples, t.samples);
   }
@@ -263,10 +272,13 @@ TEST_F(VideoSoundFileTest, SoundNeedsAVideoThatCanCarryIt) {
       {"a GIF", {"--video", (dir_ / "run.gif").string(), "--sound"},
        "--sound: a GIF has no sound; record an .mp4 or a .webm"},
       {"no video", {"--sound"}, "--sound needs --video FILE"},
+      {"a race as a GIF", {"--entry", "36,178", "--video", (dir_ / "race.gif").string(), "--sound"},
+       "--sound: a GIF has no sound; record an .mp4 or a .webm"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<std::string> args = {"--entry", "36", "--quiet"};
+    std::vector<std::string> args = {"--quiet"};
+    if (row.args[0] != "--entry") args.insert(args.end(), {"--entry", "36"});
     args.insert(args.end(), row.args.begin(), row.args.end());
     std::string err;
     EXPECT_EQ(Batch(args, &err), 2);
