@@ -158,10 +158,13 @@ class RecordingWriter {
   void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 4 + 64); }
 
   void Call(TraceOp op, int a, int b) {
-    if (inCall_) EndCall(CompareCount.load(std::memory_order_relaxed), MoveCount.load(std::memory_order_relaxed),
-                         SwapCount.load(std::memory_order_relaxed));
-    if (r_.calls_ == 0 && r_.keys_.empty()) PushKeyFrame();
-    inCall_ = true;
+    if (inCall_) [[likely]] {
+      EndCall(CompareCount.load(std::memory_order_relaxed), MoveCount.load(std::memory_order_relaxed),
+              SwapCount.load(std::memory_order_relaxed));
+    } else {
+      PushKeyFrame();  // the start picture, with what was drawn before the first call
+      inCall_ = true;
+    }
     events_ = 0;
     bytes_.Ensure(1);
     head_ = bytes_.size;
@@ -185,15 +188,17 @@ class RecordingWriter {
     }
   }
 
-  void Draw(DrawOp op, int c) {
+  // Drawn before the first call: part of the start picture.
+  void DrawBeforeCalls(DrawOp op, int c) {
     if (c < 0 || c >= r_.Columns) return;
-    if (!inCall_) {
-      // Drawn before the first call: part of the start picture.
-      if (op == DrawOp::Line || op == DrawOp::LineOver) Restate(c);
-      if (op == DrawOp::Blank) ApplyBlank(state_[std::size_t(c)]);
-      if (op == DrawOp::Highlight) ApplyHighlight(state_[std::size_t(c)]);
+    if (op == DrawOp::Line || op == DrawOp::LineOver) Restate(c);
+    if (op == DrawOp::Blank) ApplyBlank(state_[std::size_t(c)]);
+    if (op == DrawOp::Highlight) ApplyHighlight(state_[std::size_t(c)]);
+  }
+
+  void Draw(DrawOp op, int c) {
+    if (unsigned(c) >= unsigned(r_.Columns)) [[unlikely]]
       return;
-    }
     ByteSink& out = bytes_;
     out.Ensure(kLongestChange);
     ColumnState& s = state_[std::size_t(c)];
@@ -504,22 +509,34 @@ void CountCall(TraceOp, int, int) {
   }
 }
 
+void RecordDraw(DrawOp op, int column) { gSession.writer->Draw(op, column); }
+
+// Past the limit the run only counts on to its abort; nothing more is recorded.
+void PastLimit() {
+  gSession.overLimit = true;
+  AbortRequested = true;
+  gTraceHook = &CountCall;
+  gDrawHook = nullptr;
+}
+
 void RecordCall(TraceOp op, int a, int b) {
   if (gSession.observer) [[unlikely]]
     (*gSession.observer)(gSession.calls);
   if (++gSession.calls > gSession.limit) [[unlikely]] {
-    if (!gSession.overLimit) {
-      gSession.overLimit = true;
-      AbortRequested = true;
-    }
+    PastLimit();
     return;
   }
   gSession.writer->Call(op, a, b);
 }
 
-void RecordDraw(DrawOp op, int column) {
-  if (!gSession.overLimit) gSession.writer->Draw(op, column);
+// The first call: from here the drawing goes into the calls' records.
+void RecordFirstCall(TraceOp op, int a, int b) {
+  gTraceHook = &RecordCall;
+  gDrawHook = &RecordDraw;
+  RecordCall(op, a, b);
 }
+
+void RecordDrawBeforeCalls(DrawOp op, int column) { gSession.writer->DrawBeforeCalls(op, column); }
 
 void StopObserving() {
   gTraceHook = nullptr;
@@ -531,8 +548,8 @@ void OnRunStart() {
   gSession.calls = 0;
   if (gSession.writer) {
     gSession.writer->Begin();
-    gTraceHook = &RecordCall;
-    gDrawHook = &RecordDraw;
+    gTraceHook = &RecordFirstCall;
+    gDrawHook = &RecordDrawBeforeCalls;
   } else {
     gTraceHook = &CountCall;
   }
