@@ -157,7 +157,7 @@ class RecordingWriter {
 
   void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 4 + 64); }
 
-  void Call(TraceOp op, int a, int b) {
+  [[gnu::always_inline]] void Call(TraceOp op, int a, int b) {
     if (inCall_) [[likely]] {
       EndCall(CompareCount.load(std::memory_order_relaxed), MoveCount.load(std::memory_order_relaxed),
               SwapCount.load(std::memory_order_relaxed));
@@ -196,7 +196,7 @@ class RecordingWriter {
     if (op == DrawOp::Highlight) ApplyHighlight(state_[std::size_t(c)]);
   }
 
-  void Draw(DrawOp op, int c) {
+  [[gnu::always_inline]] void Draw(DrawOp op, int c) {
     if (unsigned(c) >= unsigned(r_.Columns)) [[unlikely]]
       return;
     ByteSink& out = bytes_;
@@ -279,40 +279,47 @@ class RecordingWriter {
 
  private:
   // The counters read one by one: a copy of the three as one struct would wait for
-  // the stores before it and cost more than the rest of the call.
-  void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
+  // the stores before it and cost more than the rest of the call. The usual call is
+  // coded here in place; the rest, and the key frames, out of the way.
+  [[gnu::always_inline]] void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
     const std::int64_t dc = comparisons - last_.Comparisons;
     const std::int64_t dm = moves - last_.Moves;
     const std::int64_t ds = swaps - last_.Swaps;
     last_.Comparisons = comparisons;
     last_.Moves = moves;
     last_.Swaps = swaps;
+    if (std::uint64_t(dc) < kCompareEscape && std::uint64_t(dm) < 2 && std::uint64_t(ds) < 2 &&
+        events_ < kEventEscape) [[likely]] {
+      bytes_.data[head_] = std::uint8_t(events_ << 4 | dc | dm << 2 | ds << 3);
+    } else {
+      EndUnusualCall(dc, dm, ds);
+    }
+    ++r_.calls_;
+    if ((r_.calls_ & (r_.keyInterval_ - 1)) == 0) [[unlikely]]
+      PushKeyFrame();
+  }
+
+  // Seldom: the numbers go between the call's byte and its changes.
+  [[gnu::noinline]] void EndUnusualCall(std::int64_t dc, std::int64_t dm, std::int64_t ds) {
     ByteSink& out = bytes_;
     const bool plain = dc >= 0 && dc < kCompareEscape && (dm == 0 || dm == 1) && (ds == 0 || ds == 1);
     std::uint8_t head = std::uint8_t(std::min(events_, kEventEscape) << 4);
-    if (plain && events_ < kEventEscape) {
-      out.data[head_] = head | std::uint8_t(dc | (dm << 2) | (ds << 3));
+    std::vector<std::uint8_t> extra;
+    if (plain) {
+      head |= std::uint8_t(dc | (dm << 2) | (ds << 3));
     } else {
-      // Seldom: the numbers go between the call's byte and its changes.
-      std::vector<std::uint8_t> extra;
-      if (plain) {
-        head |= std::uint8_t(dc | (dm << 2) | (ds << 3));
-      } else {
-        head |= kCompareEscape;
-        PutSigned(extra, dc);
-        PutSigned(extra, dm);
-        PutSigned(extra, ds);
-      }
-      if (events_ >= kEventEscape) PutNumber(extra, std::uint64_t(events_));
-      out.data[head_] = head;
-      out.Ensure(extra.size());
-      std::uint8_t* after = out.data.get() + head_ + 1;
-      std::memmove(after + extra.size(), after, out.size - head_ - 1);
-      std::memcpy(after, extra.data(), extra.size());
-      out.size += extra.size();
+      head |= kCompareEscape;
+      PutSigned(extra, dc);
+      PutSigned(extra, dm);
+      PutSigned(extra, ds);
     }
-    ++r_.calls_;
-    if ((r_.calls_ & (r_.keyInterval_ - 1)) == 0) PushKeyFrame();
+    if (events_ >= kEventEscape) PutNumber(extra, std::uint64_t(events_));
+    out.data[head_] = head;
+    out.Ensure(extra.size());
+    std::uint8_t* after = out.data.get() + head_ + 1;
+    std::memmove(after + extra.size(), after, out.size - head_ - 1);
+    std::memcpy(after, extra.data(), extra.size());
+    out.size += extra.size();
   }
 
   void Restate(int c) {
@@ -320,7 +327,7 @@ class RecordingWriter {
     state_[std::size_t(c)] = {e.Key, BgrToRgb(ColumnColor(Word(c))), e.StartPos, ColumnKind::Line};
   }
 
-  void PushKeyFrame() {
+  [[gnu::noinline]] void PushKeyFrame() {
     r_.keys_.push_back({r_.calls_, bytes_.size, last_, previous_, state_});
   }
 
@@ -512,7 +519,7 @@ void CountCall(TraceOp, int, int) {
 void RecordDraw(DrawOp op, int column) { gSession.writer->Draw(op, column); }
 
 // Past the limit the run only counts on to its abort; nothing more is recorded.
-void PastLimit() {
+[[gnu::noinline]] void PastLimit() {
   gSession.overLimit = true;
   AbortRequested = true;
   gTraceHook = &CountCall;
@@ -520,8 +527,6 @@ void PastLimit() {
 }
 
 void RecordCall(TraceOp op, int a, int b) {
-  if (gSession.observer) [[unlikely]]
-    (*gSession.observer)(gSession.calls);
   if (++gSession.calls > gSession.limit) [[unlikely]] {
     PastLimit();
     return;
@@ -529,11 +534,17 @@ void RecordCall(TraceOp op, int a, int b) {
   gSession.writer->Call(op, a, b);
 }
 
+// With the request's observer, which sees each call before it is made.
+void RecordObservedCall(TraceOp op, int a, int b) {
+  (*gSession.observer)(gSession.calls);
+  RecordCall(op, a, b);
+}
+
 // The first call: from here the drawing goes into the calls' records.
 void RecordFirstCall(TraceOp op, int a, int b) {
-  gTraceHook = &RecordCall;
+  gTraceHook = gSession.observer ? &RecordObservedCall : &RecordCall;
   gDrawHook = &RecordDraw;
-  RecordCall(op, a, b);
+  gTraceHook(op, a, b);
 }
 
 void RecordDrawBeforeCalls(DrawOp op, int column) { gSession.writer->DrawBeforeCalls(op, column); }
