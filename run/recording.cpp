@@ -78,19 +78,24 @@ struct ByteSink {
   }
   void push_back(std::uint8_t b) { data[size++] = b; }
 };
-// The most bytes one change takes: its byte, three numbers of up to 10 bytes, a colour.
-constexpr std::size_t kLongestChange = 1 + 3 * 10 + 4;
-
-void PutNumber(ByteSink& out, std::uint64_t v) {
+// Bytes written at a pointer into room made before.
+struct PointerSink {
+  std::uint8_t* p;
+  void push_back(std::uint8_t b) { *p++ = b; }
+};
+void PutNumber(PointerSink& out, std::uint64_t v) {
   while (v >= 0x80) {
     out.push_back(std::uint8_t(v | 0x80));
     v >>= 7;
   }
   out.push_back(std::uint8_t(v));
 }
-void PutSigned(ByteSink& out, std::int64_t v) {
+void PutSigned(PointerSink& out, std::int64_t v) {
   PutNumber(out, (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63));
 }
+// The most bytes one change takes: its byte, three numbers of up to 10 bytes, a colour.
+constexpr std::size_t kLongestChange = 1 + 3 * 10 + 4;
+
 std::int64_t GetSigned(const std::uint8_t*& p) {
   const std::uint64_t z = GetNumber(p);
   return std::int64_t(z >> 1) ^ -std::int64_t(z & 1);
@@ -141,6 +146,8 @@ class RecordingWriter {
     r_.Start.assign(Elements.begin(), Elements.begin() + n);
     r_.startKeys_.assign(std::size_t(n), 0);
     r_.startRgb_.assign(std::size_t(n), 0);
+    startKeys_ = r_.startKeys_.data();
+    startRgb_ = r_.startRgb_.data();
     state_.assign(std::size_t(n), ColumnState{});
     for (int i = 0; i < n; ++i) {
       const TSortElement& e = Elements[std::size_t(i)];
@@ -196,16 +203,19 @@ class RecordingWriter {
     if (op == DrawOp::Highlight) ApplyHighlight(state_[std::size_t(c)]);
   }
 
+  // Everything the change needs is read into locals first: the bytes written through
+  // a byte pointer would otherwise make the compiler load each again after every byte.
   [[gnu::always_inline]] void Draw(DrawOp op, int c) {
-    if (unsigned(c) >= unsigned(r_.Columns)) [[unlikely]]
+    const int columns = r_.Columns;
+    if (unsigned(c) >= unsigned(columns)) [[unlikely]]
       return;
-    ByteSink& out = bytes_;
-    out.Ensure(kLongestChange);
-    ColumnState& s = state_[std::size_t(c)];
+    bytes_.Ensure(kLongestChange);
+    ColumnState* const state = state_.data();
+    ColumnState& s = state[std::size_t(c)];
+    std::uint8_t* const headAt = bytes_.data.get() + bytes_.size;
+    PointerSink out{headAt + 1};
     std::uint8_t head = std::uint8_t(op);
     const int step = c - previous_;
-    const std::size_t headAt = out.size;
-    out.push_back(0);
     if (step == 1) {
       head |= 1 << 2;
     } else if (step == -1) {
@@ -221,29 +231,32 @@ class RecordingWriter {
       case DrawOp::LineOver: {
         const TSortElement& e = Elements[std::size_t(c)];
         const std::uint16_t start = e.StartPos;
-        const std::uint32_t rgb = lineColoured_ ? r_.Foreground : BgrToRgb(e.Color);
+        const std::int32_t key = e.Key;
+        const std::uint32_t foreground = r_.Foreground;
+        const std::uint32_t rgb = lineColoured_ ? foreground : BgrToRgb(e.Color);
+        const int a = a_, b = b_;
         const auto holds = [&](int column) {
-          return column >= 0 && column < r_.Columns && column != c &&
-                 state_[std::size_t(column)].Start == start;
+          return column >= 0 && column < columns && column != c && state[std::size_t(column)].Start == start;
         };
-        if (start == s.Start) {
+        const std::uint16_t was = s.Start;
+        if (start == was) {
         } else if (start == displaced_) {
           head |= 1 << 4;
-        } else if (holds(a_) || holds(b_)) {
+        } else if (holds(a) || holds(b)) {
           head |= 2 << 4;
-          PutSigned(out, (holds(a_) ? a_ : b_) - c);
+          PutSigned(out, (holds(a) ? a : b) - c);
         } else {
           head |= 3 << 4;
           PutNumber(out, start);
         }
-        const bool known = start < r_.Columns;
-        if (!known || e.Key != r_.startKeys_[start]) {
+        const bool known = start < columns;
+        if (!known || key != startKeys_[start]) {
           head |= 1 << 6;
-          PutSigned(out, e.Key);
+          PutSigned(out, key);
         }
-        if (!known || rgb != r_.startRgb_[start]) {
+        if (!known || rgb != startRgb_[start]) {
           head |= 1 << 7;
-          if (rgb == r_.Foreground) {
+          if (rgb == foreground) {
             out.push_back(0);
           } else {
             out.push_back(1);
@@ -252,8 +265,8 @@ class RecordingWriter {
             out.push_back(std::uint8_t(rgb));
           }
         }
-        displaced_ = s.Start;
-        s = {e.Key, rgb, start, ColumnKind::Line};
+        displaced_ = was;
+        s = {key, rgb, start, ColumnKind::Line};
         break;
       }
       case DrawOp::Blank:
@@ -263,7 +276,8 @@ class RecordingWriter {
         ApplyHighlight(s);
         break;
     }
-    out.data[headAt] = head;
+    *headAt = head;
+    bytes_.size = std::size_t(out.p - bytes_.data.get());
     ++events_;
   }
 
@@ -341,6 +355,8 @@ class RecordingWriter {
   int displaced_ = -1;
   bool inCall_ = false;
   bool lineColoured_ = false;  // every line in the line colour (the counting sorts)
+  const std::int32_t* startKeys_ = nullptr;  // the recording's tables, as Begin left them
+  const std::uint32_t* startRgb_ = nullptr;
   RecordedCounters last_;  // after the last call ended
 };
 
