@@ -1,10 +1,12 @@
 // The studio's costs: recording a run (time against the headless run, bytes per call),
 // playing four panes, seeking and stepping back in a long recording.
-// Run: build/bench/ordnarium-studio-bench [--quick]
+// Run: build/bench/ordnarium-studio-bench [--quick | --recording [ENTRY COLUMNS]]
+// (--recording: only the table of recording costs, or its one row)
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -168,11 +170,17 @@ void Seeking() {
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const bool recordingOnly = argc > 1 && std::strcmp(argv[1], "--recording") == 0;
   std::printf("entry columns        calls headless s recording s  ratio bytes/call\n");
+  if (recordingOnly && argc > 3) {
+    RecordingCost(std::atoi(argv[2]), std::atoi(argv[3]));
+    return 0;
+  }
   for (int columns : {4096, 65535}) {
     if (quick && columns > 4096) break;
     for (int entry : {36, 178, 49, 183}) RecordingCost(entry, columns);
   }
+  if (recordingOnly) return 0;
   Seeking();
   Playing(1e6, quick ? 60 : 300);
   return 0;

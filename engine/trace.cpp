@@ -24,25 +24,13 @@ void ResetObservers() {
   gDrawHook = nullptr;
 }
 
-void CallTraceHook(TraceOp op, int a, int b) {
-  const TraceHook hook = gTraceHook;
-  if (!hook) return;
-  if (!ConcurrentCounting.load(std::memory_order_relaxed)) {
-    hook(op, a, b);
-    return;
-  }
+void CallTraceHookSerialized(TraceOp op, int a, int b) {
   std::lock_guard<std::mutex> lock(serialized);
-  hook(op, a, b);
+  if (const TraceHook hook = gTraceHook) hook(op, a, b);
 }
 
-void CallDrawHook(DrawOp op, int column) {
-  const DrawHook hook = gDrawHook;
-  if (!hook) return;
-  if (!ConcurrentCounting.load(std::memory_order_relaxed)) {
-    hook(op, column);
-    return;
-  }
+void CallDrawHookSerialized(DrawOp op, int column) {
   std::lock_guard<std::mutex> lock(serialized);
-  hook(op, column);
+  if (const DrawHook hook = gDrawHook) hook(op, column);
 }
 }  // namespace ord

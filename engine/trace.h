@@ -2,6 +2,8 @@
 // An optional observer of every counted primitive call, in the order made: the batch
 // tool's --trace and --abort-after hang here. Null costs one test per call.
 
+#include "engine/run_state.h"
+
 namespace ord {
 
 enum class TraceOp : char {
@@ -18,12 +20,18 @@ enum class TraceOp : char {
 using TraceHook = void (*)(TraceOp op, int a, int b);
 extern TraceHook gTraceHook;
 
-// Calls the hook; while worker threads count (ConcurrentCounting) one call at a time.
-void CallTraceHook(TraceOp op, int a, int b);
+// Calls the hook one call at a time, for while worker threads count.
+void CallTraceHookSerialized(TraceOp op, int a, int b);
 
+// The hook straight from here on a single counting thread: a recording pays no extra
+// call per primitive.
 inline void Trace(TraceOp op, int a = 0, int b = 0) {
-  if (gTraceHook) [[unlikely]]
-    CallTraceHook(op, a, b);
+  if (const TraceHook hook = gTraceHook) [[unlikely]] {
+    if (!ConcurrentCounting.load(std::memory_order_relaxed)) [[likely]]
+      hook(op, a, b);
+    else
+      CallTraceHookSerialized(op, a, b);
+  }
 }
 
 // An optional observer of every draw of the program's random generator: RandomInt(m)
@@ -53,10 +61,14 @@ extern ShowHook gShowHook;
 enum class DrawOp : char { Line, LineOver, Blank, Highlight };
 using DrawHook = void (*)(DrawOp op, int column);
 extern DrawHook gDrawHook;
-void CallDrawHook(DrawOp op, int column);
+void CallDrawHookSerialized(DrawOp op, int column);
 inline void TraceDraw(DrawOp op, int column) {
-  if (gDrawHook) [[unlikely]]
-    CallDrawHook(op, column);
+  if (const DrawHook hook = gDrawHook) [[unlikely]] {
+    if (!ConcurrentCounting.load(std::memory_order_relaxed)) [[likely]]
+      hook(op, column);
+    else
+      CallDrawHookSerialized(op, column);
+  }
 }
 
 // A shuffle that repeats its round until the user aborts calls ShuffleRoundEnded at the

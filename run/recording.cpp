@@ -78,19 +78,24 @@ struct ByteSink {
   }
   void push_back(std::uint8_t b) { data[size++] = b; }
 };
-// The most bytes one change takes: its byte, three numbers of up to 10 bytes, a colour.
-constexpr std::size_t kLongestChange = 1 + 3 * 10 + 4;
-
-void PutNumber(ByteSink& out, std::uint64_t v) {
+// Bytes written at a pointer into room made before.
+struct PointerSink {
+  std::uint8_t* p;
+  void push_back(std::uint8_t b) { *p++ = b; }
+};
+void PutNumber(PointerSink& out, std::uint64_t v) {
   while (v >= 0x80) {
     out.push_back(std::uint8_t(v | 0x80));
     v >>= 7;
   }
   out.push_back(std::uint8_t(v));
 }
-void PutSigned(ByteSink& out, std::int64_t v) {
+void PutSigned(PointerSink& out, std::int64_t v) {
   PutNumber(out, (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63));
 }
+// The most bytes one change takes: its byte, three numbers of up to 10 bytes, a colour.
+constexpr std::size_t kLongestChange = 1 + 3 * 10 + 4;
+
 std::int64_t GetSigned(const std::uint8_t*& p) {
   const std::uint64_t z = GetNumber(p);
   return std::int64_t(z >> 1) ^ -std::int64_t(z & 1);
@@ -141,6 +146,8 @@ class RecordingWriter {
     r_.Start.assign(Elements.begin(), Elements.begin() + n);
     r_.startKeys_.assign(std::size_t(n), 0);
     r_.startRgb_.assign(std::size_t(n), 0);
+    startKeys_ = r_.startKeys_.data();
+    startRgb_ = r_.startRgb_.data();
     state_.assign(std::size_t(n), ColumnState{});
     for (int i = 0; i < n; ++i) {
       const TSortElement& e = Elements[std::size_t(i)];
@@ -157,11 +164,14 @@ class RecordingWriter {
 
   void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 4 + 64); }
 
-  void Call(TraceOp op, int a, int b) {
-    if (inCall_) EndCall(CompareCount.load(std::memory_order_relaxed), MoveCount.load(std::memory_order_relaxed),
-                         SwapCount.load(std::memory_order_relaxed));
-    if (r_.calls_ == 0 && r_.keys_.empty()) PushKeyFrame();
-    inCall_ = true;
+  [[gnu::always_inline]] void Call(TraceOp op, int a, int b) {
+    if (inCall_) [[likely]] {
+      EndCall(CompareCount.load(std::memory_order_relaxed), MoveCount.load(std::memory_order_relaxed),
+              SwapCount.load(std::memory_order_relaxed));
+    } else {
+      PushKeyFrame();  // the start picture, with what was drawn before the first call
+      inCall_ = true;
+    }
     events_ = 0;
     bytes_.Ensure(1);
     head_ = bytes_.size;
@@ -185,22 +195,27 @@ class RecordingWriter {
     }
   }
 
-  void Draw(DrawOp op, int c) {
+  // Drawn before the first call: part of the start picture.
+  void DrawBeforeCalls(DrawOp op, int c) {
     if (c < 0 || c >= r_.Columns) return;
-    if (!inCall_) {
-      // Drawn before the first call: part of the start picture.
-      if (op == DrawOp::Line || op == DrawOp::LineOver) Restate(c);
-      if (op == DrawOp::Blank) ApplyBlank(state_[std::size_t(c)]);
-      if (op == DrawOp::Highlight) ApplyHighlight(state_[std::size_t(c)]);
+    if (op == DrawOp::Line || op == DrawOp::LineOver) Restate(c);
+    if (op == DrawOp::Blank) ApplyBlank(state_[std::size_t(c)]);
+    if (op == DrawOp::Highlight) ApplyHighlight(state_[std::size_t(c)]);
+  }
+
+  // Everything the change needs is read into locals first: the bytes written through
+  // a byte pointer would otherwise make the compiler load each again after every byte.
+  [[gnu::always_inline]] void Draw(DrawOp op, int c) {
+    const int columns = r_.Columns;
+    if (unsigned(c) >= unsigned(columns)) [[unlikely]]
       return;
-    }
-    ByteSink& out = bytes_;
-    out.Ensure(kLongestChange);
-    ColumnState& s = state_[std::size_t(c)];
+    bytes_.Ensure(kLongestChange);
+    ColumnState* const state = state_.data();
+    ColumnState& s = state[std::size_t(c)];
+    std::uint8_t* const headAt = bytes_.data.get() + bytes_.size;
+    PointerSink out{headAt + 1};
     std::uint8_t head = std::uint8_t(op);
     const int step = c - previous_;
-    const std::size_t headAt = out.size;
-    out.push_back(0);
     if (step == 1) {
       head |= 1 << 2;
     } else if (step == -1) {
@@ -216,29 +231,32 @@ class RecordingWriter {
       case DrawOp::LineOver: {
         const TSortElement& e = Elements[std::size_t(c)];
         const std::uint16_t start = e.StartPos;
-        const std::uint32_t rgb = lineColoured_ ? r_.Foreground : BgrToRgb(e.Color);
+        const std::int32_t key = e.Key;
+        const std::uint32_t foreground = r_.Foreground;
+        const std::uint32_t rgb = lineColoured_ ? foreground : BgrToRgb(e.Color);
+        const int a = a_, b = b_;
         const auto holds = [&](int column) {
-          return column >= 0 && column < r_.Columns && column != c &&
-                 state_[std::size_t(column)].Start == start;
+          return column >= 0 && column < columns && column != c && state[std::size_t(column)].Start == start;
         };
-        if (start == s.Start) {
+        const std::uint16_t was = s.Start;
+        if (start == was) {
         } else if (start == displaced_) {
           head |= 1 << 4;
-        } else if (holds(a_) || holds(b_)) {
+        } else if (holds(a) || holds(b)) {
           head |= 2 << 4;
-          PutSigned(out, (holds(a_) ? a_ : b_) - c);
+          PutSigned(out, (holds(a) ? a : b) - c);
         } else {
           head |= 3 << 4;
           PutNumber(out, start);
         }
-        const bool known = start < r_.Columns;
-        if (!known || e.Key != r_.startKeys_[start]) {
+        const bool known = start < columns;
+        if (!known || key != startKeys_[start]) {
           head |= 1 << 6;
-          PutSigned(out, e.Key);
+          PutSigned(out, key);
         }
-        if (!known || rgb != r_.startRgb_[start]) {
+        if (!known || rgb != startRgb_[start]) {
           head |= 1 << 7;
-          if (rgb == r_.Foreground) {
+          if (rgb == foreground) {
             out.push_back(0);
           } else {
             out.push_back(1);
@@ -247,8 +265,8 @@ class RecordingWriter {
             out.push_back(std::uint8_t(rgb));
           }
         }
-        displaced_ = s.Start;
-        s = {e.Key, rgb, start, ColumnKind::Line};
+        displaced_ = was;
+        s = {key, rgb, start, ColumnKind::Line};
         break;
       }
       case DrawOp::Blank:
@@ -258,7 +276,8 @@ class RecordingWriter {
         ApplyHighlight(s);
         break;
     }
-    out.data[headAt] = head;
+    *headAt = head;
+    bytes_.size = std::size_t(out.p - bytes_.data.get());
     ++events_;
   }
 
@@ -274,40 +293,47 @@ class RecordingWriter {
 
  private:
   // The counters read one by one: a copy of the three as one struct would wait for
-  // the stores before it and cost more than the rest of the call.
-  void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
+  // the stores before it and cost more than the rest of the call. The usual call is
+  // coded here in place; the rest, and the key frames, out of the way.
+  [[gnu::always_inline]] void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
     const std::int64_t dc = comparisons - last_.Comparisons;
     const std::int64_t dm = moves - last_.Moves;
     const std::int64_t ds = swaps - last_.Swaps;
     last_.Comparisons = comparisons;
     last_.Moves = moves;
     last_.Swaps = swaps;
+    if (std::uint64_t(dc) < kCompareEscape && std::uint64_t(dm) < 2 && std::uint64_t(ds) < 2 &&
+        events_ < kEventEscape) [[likely]] {
+      bytes_.data[head_] = std::uint8_t(events_ << 4 | dc | dm << 2 | ds << 3);
+    } else {
+      EndUnusualCall(dc, dm, ds);
+    }
+    ++r_.calls_;
+    if ((r_.calls_ & (r_.keyInterval_ - 1)) == 0) [[unlikely]]
+      PushKeyFrame();
+  }
+
+  // Seldom: the numbers go between the call's byte and its changes.
+  [[gnu::noinline]] void EndUnusualCall(std::int64_t dc, std::int64_t dm, std::int64_t ds) {
     ByteSink& out = bytes_;
     const bool plain = dc >= 0 && dc < kCompareEscape && (dm == 0 || dm == 1) && (ds == 0 || ds == 1);
     std::uint8_t head = std::uint8_t(std::min(events_, kEventEscape) << 4);
-    if (plain && events_ < kEventEscape) {
-      out.data[head_] = head | std::uint8_t(dc | (dm << 2) | (ds << 3));
+    std::vector<std::uint8_t> extra;
+    if (plain) {
+      head |= std::uint8_t(dc | (dm << 2) | (ds << 3));
     } else {
-      // Seldom: the numbers go between the call's byte and its changes.
-      std::vector<std::uint8_t> extra;
-      if (plain) {
-        head |= std::uint8_t(dc | (dm << 2) | (ds << 3));
-      } else {
-        head |= kCompareEscape;
-        PutSigned(extra, dc);
-        PutSigned(extra, dm);
-        PutSigned(extra, ds);
-      }
-      if (events_ >= kEventEscape) PutNumber(extra, std::uint64_t(events_));
-      out.data[head_] = head;
-      out.Ensure(extra.size());
-      std::uint8_t* after = out.data.get() + head_ + 1;
-      std::memmove(after + extra.size(), after, out.size - head_ - 1);
-      std::memcpy(after, extra.data(), extra.size());
-      out.size += extra.size();
+      head |= kCompareEscape;
+      PutSigned(extra, dc);
+      PutSigned(extra, dm);
+      PutSigned(extra, ds);
     }
-    ++r_.calls_;
-    if ((r_.calls_ & (r_.keyInterval_ - 1)) == 0) PushKeyFrame();
+    if (events_ >= kEventEscape) PutNumber(extra, std::uint64_t(events_));
+    out.data[head_] = head;
+    out.Ensure(extra.size());
+    std::uint8_t* after = out.data.get() + head_ + 1;
+    std::memmove(after + extra.size(), after, out.size - head_ - 1);
+    std::memcpy(after, extra.data(), extra.size());
+    out.size += extra.size();
   }
 
   void Restate(int c) {
@@ -315,7 +341,7 @@ class RecordingWriter {
     state_[std::size_t(c)] = {e.Key, BgrToRgb(ColumnColor(Word(c))), e.StartPos, ColumnKind::Line};
   }
 
-  void PushKeyFrame() {
+  [[gnu::noinline]] void PushKeyFrame() {
     r_.keys_.push_back({r_.calls_, bytes_.size, last_, previous_, state_});
   }
 
@@ -329,6 +355,8 @@ class RecordingWriter {
   int displaced_ = -1;
   bool inCall_ = false;
   bool lineColoured_ = false;  // every line in the line colour (the counting sorts)
+  const std::int32_t* startKeys_ = nullptr;  // the recording's tables, as Begin left them
+  const std::uint32_t* startRgb_ = nullptr;
   RecordedCounters last_;  // after the last call ended
 };
 
@@ -504,22 +532,38 @@ void CountCall(TraceOp, int, int) {
   }
 }
 
+void RecordDraw(DrawOp op, int column) { gSession.writer->Draw(op, column); }
+
+// Past the limit the run only counts on to its abort; nothing more is recorded.
+[[gnu::noinline]] void PastLimit() {
+  gSession.overLimit = true;
+  AbortRequested = true;
+  gTraceHook = &CountCall;
+  gDrawHook = nullptr;
+}
+
 void RecordCall(TraceOp op, int a, int b) {
-  if (gSession.observer) [[unlikely]]
-    (*gSession.observer)(gSession.calls);
   if (++gSession.calls > gSession.limit) [[unlikely]] {
-    if (!gSession.overLimit) {
-      gSession.overLimit = true;
-      AbortRequested = true;
-    }
+    PastLimit();
     return;
   }
   gSession.writer->Call(op, a, b);
 }
 
-void RecordDraw(DrawOp op, int column) {
-  if (!gSession.overLimit) gSession.writer->Draw(op, column);
+// With the request's observer, which sees each call before it is made.
+void RecordObservedCall(TraceOp op, int a, int b) {
+  (*gSession.observer)(gSession.calls);
+  RecordCall(op, a, b);
 }
+
+// The first call: from here the drawing goes into the calls' records.
+void RecordFirstCall(TraceOp op, int a, int b) {
+  gTraceHook = gSession.observer ? &RecordObservedCall : &RecordCall;
+  gDrawHook = &RecordDraw;
+  gTraceHook(op, a, b);
+}
+
+void RecordDrawBeforeCalls(DrawOp op, int column) { gSession.writer->DrawBeforeCalls(op, column); }
 
 void StopObserving() {
   gTraceHook = nullptr;
@@ -531,8 +575,8 @@ void OnRunStart() {
   gSession.calls = 0;
   if (gSession.writer) {
     gSession.writer->Begin();
-    gTraceHook = &RecordCall;
-    gDrawHook = &RecordDraw;
+    gTraceHook = &RecordFirstCall;
+    gDrawHook = &RecordDrawBeforeCalls;
   } else {
     gTraceHook = &CountCall;
   }
