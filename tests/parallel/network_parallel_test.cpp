@@ -44,19 +44,11 @@ constexpr int kEntries[] = {7, 13, 19, 21, 22, 23, 24, 25, 26, 216, 217, 219, 22
 
 bool IsShearsort(int entry) { return entry >= 215 && entry <= 220; }
 
-class NetworkParallelTest : public EngineTest {
+class NetworkParallelTest : public ParallelEntryTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    InitRunLayer();
-    SetStartSetRebuildHook(&KeepRunResult);
-    PanelReady = true;
-  }
   void TearDown() override {
-    SetStartSetRebuildHook(nullptr);
-    params::ThreadLimit = 0;
     params::Shearsort = 1;
-    EngineTest::TearDown();
+    ParallelEntryTest::TearDown();
   }
 
   // One run through the driver (the shearsorts in `rows` rows); checks that it sorted,

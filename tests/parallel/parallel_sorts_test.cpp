@@ -42,20 +42,8 @@ struct Figures {
   bool operator==(const Figures&) const = default;
 };
 
-class ParallelSortsTest : public EngineTest {
+class ParallelSortsTest : public ParallelEntryTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    InitRunLayer();
-    SetStartSetRebuildHook(&KeepRunResult);
-    PanelReady = true;
-  }
-  void TearDown() override {
-    SetStartSetRebuildHook(nullptr);
-    params::ThreadLimit = 0;
-    EngineTest::TearDown();
-  }
-
   // One run through the driver in the given mode and thread limit, aborted at call
   // abortAt (0: never). Checks what every run must give; returns its figures.
   Figures Run(int entry, std::vector<int> keys, int mode, int limit, long abortAt = 0) {

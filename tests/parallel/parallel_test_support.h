@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/parameters.h"
+#include "engine/run_state.h"
 #include "engine/types.h"
+#include "run/run_driver.h"
 #include "tests/test_support.h"
 
 namespace ord::testing {
@@ -50,5 +53,22 @@ class Watchdog {
 // The set when the report asked for the next one (the start-set rebuild hook).
 inline std::vector<TSortElement> gRunResult;
 inline void KeepRunResult() { gRunResult = CurrentSet(); }
+
+// The fixture of the parallel entries' tests: the run layer ready, the set kept at the
+// report, and the thread limit back to none afterwards.
+class ParallelEntryTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    InitRunLayer();
+    SetStartSetRebuildHook(&KeepRunResult);
+    PanelReady = true;
+  }
+  void TearDown() override {
+    SetStartSetRebuildHook(nullptr);
+    params::ThreadLimit = 0;
+    EngineTest::TearDown();
+  }
+};
 
 }  // namespace ord::testing

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/abort_timer.h"
+#include "engine/catalogue.h"
 #include "engine/report.h"
 #include "engine/run_state.h"
 #include "panel/catalogue_rules.h"
@@ -31,20 +32,11 @@ constexpr unsigned kChildAlarmSeconds = 240;
 // The user the few-processes case runs as ("nobody").
 constexpr uid_t kUnprivileged = 65534;
 
-bool PairPerThread(int entry) { return entry == 72 || entry == 165 || entry == 168 || entry == 211; }
+// The entries that start a thread per pair or step (72, 165, 168, 211).
+bool PairPerThread(int entry) { return CatalogueAt(Word(entry)).Speed == SpeedClass::Fragile; }
 
-class ThreadLimitsTest : public EngineTest {
+class ThreadLimitsTest : public ParallelEntryTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    InitRunLayer();
-    SetStartSetRebuildHook(&KeepRunResult);
-    PanelReady = true;
-  }
-  void TearDown() override {
-    SetStartSetRebuildHook(nullptr);
-    EngineTest::TearDown();
-  }
 
   // In the child: every parallel entry on `n` elements (pair-per-thread entries on
   // fewer); the count of entries that did not sort or lost an element.
