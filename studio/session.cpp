@@ -3,10 +3,12 @@
 #include "studio/session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
 #include "engine/headless_host.h"
+#include "engine/run_state.h"
 #include "panel/parameter_prompts.h"
 #include "batch/batch.h"
 
@@ -51,8 +53,16 @@ std::optional<std::vector<int>> ParsePastedKeys(const std::string& text, std::st
   return keys;
 }
 
-StudioRecordings RecordChoices(const StudioChoices& choices, std::uint64_t callLimit) {
+StudioRecordings RecordChoices(const StudioChoices& choices, std::uint64_t callLimit,
+                               const RecordingWatch* watch) {
   StudioRecordings out;
+  const auto cancelled = [watch] { return watch && watch->Cancelled && watch->Cancelled->load(); };
+  const auto dropAll = [&out] {
+    out.Runs.clear();
+    out.Cancelled = true;
+    out.Message = "Die Aufzeichnung wurde abgebrochen; die vorigen Aufzeichnungen bleiben.";
+    return out;
+  };
   if (choices.Entries.empty() || choices.Entries.size() > std::size_t(kMostPanes)) {
     out.Message = choices.Entries.empty() ? "Bitte zuerst einen bis vier Einträge wählen."
                                           : "Das Studio vergleicht höchstens vier Einträge; gewählt sind " +
@@ -75,7 +85,10 @@ StudioRecordings RecordChoices(const StudioChoices& choices, std::uint64_t callL
     }
   }
   std::vector<Recording> runs;
-  for (int entry : choices.Entries) {
+  for (std::size_t index = 0; index < choices.Entries.size(); ++index) {
+    const int entry = choices.Entries[index];
+    if (cancelled()) return dropAll();
+    if (watch && watch->Starting) watch->Starting(int(index), entry);
     BatchOptions o;
     o.entries = {entry};
     o.quiet = true;
@@ -109,6 +122,8 @@ StudioRecordings RecordChoices(const StudioChoices& choices, std::uint64_t callL
       host->SetNumberFormat(NumberFormat{',', "."});
     };
     RecordingResult r = RecordEntry(q, *set->Host);
+    // An entry stopped by the cancel ended early: neither shown nor refused.
+    if (cancelled()) return dropAll();
     if (!r.Recorded) {
       out.Message = r.Refusal;
       return out;
@@ -124,6 +139,73 @@ StudioRecordings RecordChoices(const StudioChoices& choices, std::uint64_t callL
   }
   out.Runs = std::move(runs);
   return out;
+}
+
+// --- recording in the background ---
+
+BackgroundRecording::~BackgroundRecording() {
+  if (!Busy()) return;
+  Cancel();
+  worker_.join();
+  if (aborter_.joinable()) aborter_.join();
+}
+
+bool BackgroundRecording::Start(StudioChoices choices, std::uint64_t callLimit) {
+  if (Busy()) return false;
+  cancelled_ = false;
+  finished_ = false;
+  progress_ = Progress{0, int(choices.Entries.size()), -1};
+  result_ = StudioRecordings{};
+  worker_ = std::thread([this, choices = std::move(choices), callLimit] {
+    RecordingWatch watch;
+    watch.Cancelled = &cancelled_;
+    watch.Starting = [this](int index, int entry) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      progress_.Index = index;
+      progress_.Entry = entry;
+    };
+    StudioRecordings r = RecordChoices(choices, callLimit, &watch);
+    std::lock_guard<std::mutex> lock(mutex_);
+    result_ = std::move(r);
+    finished_ = true;
+    ended_.notify_all();
+  });
+  return true;
+}
+
+bool BackgroundRecording::Finished() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return finished_;
+}
+
+BackgroundRecording::Progress BackgroundRecording::Now() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return progress_;
+}
+
+void BackgroundRecording::Cancel() {
+  if (!Busy() || cancelled_.exchange(true)) return;
+  aborter_ = std::thread([this] { KeepAborting(); });
+}
+
+void BackgroundRecording::KeepAborting() {
+  // A run clears the abort flag as it starts, and the recording makes two runs of each
+  // entry: the flag is set again until the recording has ended.
+  constexpr auto kAgain = std::chrono::milliseconds(1);
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!finished_) {
+    AbortRequested = true;
+    ended_.wait_for(lock, kAgain);
+  }
+}
+
+StudioRecordings BackgroundRecording::Take() {
+  if (!Busy()) return {};
+  worker_.join();
+  if (aborter_.joinable()) aborter_.join();
+  std::lock_guard<std::mutex> lock(mutex_);
+  finished_ = false;
+  return std::move(result_);
 }
 
 // --- the player ---

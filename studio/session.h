@@ -3,12 +3,16 @@
 // parameters), the recordings made from them, and the replay position of every pane.
 // No Qt here; the window and the tests drive it.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/call_keys.h"
@@ -41,12 +45,64 @@ std::optional<std::vector<int>> ParsePastedKeys(const std::string& text, std::st
 struct StudioRecordings {
   std::vector<Recording> Runs;  // one per entry, in the order chosen
   std::string Message;          // German; set when nothing was recorded
+  bool Cancelled = false;       // stopped on request: nothing recorded
+};
+
+// What a recording tells while it goes on, and how it is stopped: Starting is called
+// before each entry (its place 0.. among the chosen, the entry); once Cancelled is set
+// nothing more is recorded and what was is dropped. The one who sets the flag also
+// aborts the running entry (BackgroundRecording does both).
+struct RecordingWatch {
+  std::function<void(int index, int entry)> Starting;
+  const std::atomic<bool>* Cancelled = nullptr;
 };
 
 // Records every chosen entry on the same start set from the same random draws. One
 // refusal (too many entries, bad keys, a run too long) refuses all.
 StudioRecordings RecordChoices(const StudioChoices& choices,
-                               std::uint64_t callLimit = kRecordingCallLimit);
+                               std::uint64_t callLimit = kRecordingCallLimit,
+                               const RecordingWatch* watch = nullptr);
+
+// RecordChoices in a thread of its own, so that the window goes on answering while it
+// records. The engine's state is global: one recording at a time in the process, and
+// while it runs nothing else may touch the engine or its controls. One thread (the
+// window's) starts, asks, cancels and takes.
+class BackgroundRecording {
+ public:
+  BackgroundRecording() = default;
+  // Cancels a recording still running and waits for its thread.
+  ~BackgroundRecording();
+  BackgroundRecording(const BackgroundRecording&) = delete;
+  BackgroundRecording& operator=(const BackgroundRecording&) = delete;
+
+  // Starts; false while an earlier recording runs or waits to be taken.
+  bool Start(StudioChoices choices, std::uint64_t callLimit = kRecordingCallLimit);
+  // Started and not taken yet.
+  bool Busy() const { return worker_.joinable(); }
+  // Its result waits to be taken.
+  bool Finished() const;
+  struct Progress {
+    int Index = 0, Count = 0;  // the entry's place 0.. among Count chosen
+    int Entry = -1;            // -1 before the first entry starts
+  };
+  Progress Now() const;
+  // Stops the running entry through the engine's abort flag and records nothing more;
+  // returns at once (Finished tells when it has stopped).
+  void Cancel();
+  bool CancelRequested() const { return cancelled_.load(); }
+  // Waits for the end and hands the result over (Cancelled when it was stopped).
+  StudioRecordings Take();
+
+ private:
+  void KeepAborting();
+  mutable std::mutex mutex_;
+  std::condition_variable ended_;
+  std::thread worker_, aborter_;
+  std::atomic<bool> cancelled_{false};
+  bool finished_ = false;
+  Progress progress_;
+  StudioRecordings result_;
+};
 
 // The replay of up to four recordings: one position P in 0..Length() (the longest
 // run's calls); pane i shows call min(P, N_i) with the step pace, P N_i / Length()

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -44,6 +45,7 @@ constexpr int kSpeedPerDecade = 100;
 constexpr int kDefaultSpeed = 300;     // 1.000 steps per second
 constexpr int kDefaultVolume = 70;     // per cent
 constexpr int kFrameMilliseconds = 16;
+constexpr int kRecordingWatchMilliseconds = 50;
 constexpr int kEntryRole = Qt::UserRole + 1;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -89,7 +91,7 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   auto* left = new QVBoxLayout;
   search_ = new QLineEdit;
   search_->setObjectName("search");
-  search_->setPlaceholderText("Suchen: Wort oder Nummer");
+  search_->setPlaceholderText("Suchen: Wort oder Nummer (Strg+F)");
   search_->setClearButtonEnabled(true);
   left->addWidget(search_);
   entries_ = new QTreeWidget;
@@ -140,7 +142,14 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
 
   record_ = new QPushButton("Aufzeichnen (Strg+Eingabe)");
   record_->setObjectName("record");
-  left->addWidget(record_);
+  cancel_ = new QPushButton("Abbrechen (Esc)");
+  cancel_->setObjectName("cancel");
+  cancel_->setToolTip("Die laufende Aufzeichnung abbrechen; die vorigen Aufzeichnungen bleiben");
+  cancel_->hide();
+  auto* recordRow = new QHBoxLayout;
+  recordRow->addWidget(record_, 1);
+  recordRow->addWidget(cancel_);
+  left->addLayout(recordRow);
   message_ = new QLabel;
   message_->setObjectName("message");
   message_->setWordWrap(true);
@@ -219,6 +228,8 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   right->addLayout(pacing);
   top->addLayout(right, 1);
 
+  transport_ = {toStart, back, play_, forward, toEnd, seek_, pace_, video_};
+
   BuildEntryList();
   UpdateChosen();
 
@@ -231,6 +242,7 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   });
   connect(entries_, &QTreeWidget::itemChanged, this, &StudioWindow::EntryToggled);
   connect(record_, &QPushButton::clicked, this, &StudioWindow::Record);
+  connect(cancel_, &QPushButton::clicked, this, &StudioWindow::CancelRecording);
   connect(play_, &QPushButton::clicked, this, &StudioWindow::TogglePlaying);
   connect(toStart, &QPushButton::clicked, this, [this] { SeekEnd(false); });
   connect(toEnd, &QPushButton::clicked, this, [this] { SeekEnd(true); });
@@ -275,6 +287,15 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   key(QKeySequence(Qt::Key_Home), [this] { SeekEnd(false); });
   key(QKeySequence(Qt::Key_End), [this] { SeekEnd(true); });
   key(QKeySequence(Qt::Key_M), [this] { sound_->toggle(); });
+  key(QKeySequence(Qt::Key_Escape), [this] { CancelRecording(); });
+  key(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+    search_->setFocus(Qt::ShortcutFocusReason);
+    search_->selectAll();
+  });
+
+  recordingTimer_ = new QTimer(this);
+  recordingTimer_->setInterval(kRecordingWatchMilliseconds);
+  connect(recordingTimer_, &QTimer::timeout, this, &StudioWindow::WatchRecording);
 
   timer_ = new QTimer(this);
   timer_->setInterval(kFrameMilliseconds);
@@ -398,6 +419,7 @@ void StudioWindow::ShowMessage(const QString& text, bool refusal) {
 }
 
 void StudioWindow::Record() {
+  if (Recording()) return;
   StudioChoices c;
   c.Entries = chosen_;
   c.Columns = columns_->value();
@@ -418,17 +440,48 @@ void StudioWindow::Record() {
   c.ThreadLimit = threads_->text().trimmed().toStdString();
   c.Highlight = highlight_->isChecked();
   c.RealMoving = realMoving_->isChecked();
-  ShowMessage("Aufzeichnung läuft …", false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  StudioRecordings r = RecordChoices(c);
-  QApplication::restoreOverrideCursor();
+  // The engine records in a thread of its own while the window answers; the panes go
+  // on showing the recordings before until the new ones are there.
+  timer_->stop();
+  player_.SetPlaying(false);
+  recordingEntries_ = c.Entries;
+  recording_.Start(std::move(c));
+  recordingClock_.start();
+  SetRecordingShown(true);
+  WatchRecording();
+  recordingTimer_->start();
+}
+
+void StudioWindow::WatchRecording() {
+  if (!Recording()) return;
+  if (!recording_.Finished()) {
+    if (recording_.CancelRequested()) {
+      ShowMessage("Breche die Aufzeichnung ab …", false);
+      return;
+    }
+    const BackgroundRecording::Progress p = recording_.Now();
+    const int entry = p.Entry >= 0 ? p.Entry : (recordingEntries_.empty() ? 0 : recordingEntries_.front());
+    QString line = "Nehme Eintrag " + QString::number(entry) + " auf … (" + QString::number(p.Index + 1) +
+                   " von " + QString::number(std::max(p.Count, 1));
+    const qint64 seconds = recordingClock_.elapsed() / 1000;
+    if (seconds > 0) line += ", " + QString::number(seconds) + " s";
+    ShowMessage(line + ")", false);
+    return;
+  }
+  recordingTimer_->stop();
+  StudioRecordings r = recording_.Take();
+  SetRecordingShown(false);
+  if (r.Cancelled) {
+    ShowMessage(Q(r.Message), false);
+    ShowPosition();
+    return;
+  }
   if (!r.Message.empty()) {
     ShowMessage(Q(r.Message));
+    ShowPosition();
     return;
   }
   ShowMessage("");
-  timer_->stop();
   player_.Load(std::move(r.Runs));
   player_.SetPace(pace_->currentIndex() == 0 ? Pace::Steps : Pace::Length);
   if (sound_->isChecked()) StartVoices();
@@ -436,11 +489,35 @@ void StudioWindow::Record() {
   view_->setFocus();
 }
 
+void StudioWindow::CancelRecording() {
+  if (!Recording()) return;
+  recording_.Cancel();
+  WatchRecording();
+}
+
+void StudioWindow::SetRecordingShown(bool recording) {
+  for (QWidget* w : transport_) w->setEnabled(!recording);
+  record_->setEnabled(!recording);
+  cancel_->setVisible(recording);
+  if (recording) {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void StudioWindow::closeEvent(QCloseEvent* event) {
+  // A recording still running is stopped; its thread is waited for as the window goes.
+  if (Recording()) recording_.Cancel();
+  QWidget::closeEvent(event);
+}
+
 double StudioWindow::StepsPerSecond() const {
   return std::pow(10.0, double(speed_->value()) / kSpeedPerDecade);
 }
 
 void StudioWindow::TogglePlaying() {
+  if (Recording()) return;
   player_.SetPlaying(!player_.Playing());
   if (player_.Playing()) {
     clock_.start();
@@ -461,16 +538,19 @@ void StudioWindow::Tick() {
 }
 
 void StudioWindow::StepBy(int delta) {
+  if (Recording()) return;
   player_.Step(delta);
   ShowPosition();
 }
 
 void StudioWindow::StepToChange(bool forward) {
+  if (Recording()) return;
   player_.StepToChange(forward);
   ShowPosition();
 }
 
 void StudioWindow::SeekEnd(bool end) {
+  if (Recording()) return;
   player_.SeekTo(end ? player_.Length() : 0);
   ShowPosition();
 }
@@ -490,6 +570,7 @@ void StudioWindow::ShowPosition() {
 }
 
 void StudioWindow::SaveVideo() {
+  if (Recording()) return;
   if (player_.Panes() == 0) {
     ShowMessage("Erst aufzeichnen, dann das Video speichern.");
     return;

@@ -62,6 +62,12 @@ class StudioWindow : public QWidget {
   void EntryToggled(QTreeWidgetItem* item);
   void UpdateChosen();
   void Record();
+  // While a recording runs: its progress line; once it has ended, its result.
+  void WatchRecording();
+  void CancelRecording();
+  // The transport and the record button are off while a recording runs.
+  void SetRecordingShown(bool recording);
+  bool Recording() const { return recording_.Busy(); }
   void ShowMessage(const QString& text, bool refusal = true);
   void TogglePlaying();
   void Tick();
@@ -74,7 +80,17 @@ class StudioWindow : public QWidget {
   void SoundToggled(bool on);
   void StartVoices();
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
   Player player_;
+  BackgroundRecording recording_;
+  std::vector<int> recordingEntries_;
+  QElapsedTimer recordingClock_;
+  QTimer* recordingTimer_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  std::vector<QWidget*> transport_;
   std::vector<int> chosen_;
   QLineEdit* search_ = nullptr;
   QTreeWidget* entries_ = nullptr;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "batch/pane_renderer.h"
 #include "studio/session.h"
 
@@ -174,6 +177,48 @@ TEST(StudioSession, PlayingAndSteppingAreHeardSeekingIsNot) {
   p.Advance(1.0, 1000.0);  // to the end
   ASSERT_EQ(heard.size(), 2u);  // calls 4 and 7 draw
   EXPECT_EQ(heard[1], (CallKeys{2, {10, 20}}));
+}
+
+// The window records in a thread of its own: the same recordings as in the foreground;
+// a cancel stops a long run soon, keeps nothing of it and leaves the engine fit for the
+// next recording; a recording still running when its owner goes is ended, not left.
+TEST(StudioSession, ABackgroundRecordingCanBeCancelledAndLeavesNothingBehind) {
+  const auto calls = [](const StudioRecordings& r) {
+    std::vector<std::uint64_t> out;
+    for (const Recording& run : r.Runs) out.push_back(run.Calls());
+    return out;
+  };
+  const StudioRecordings front = RecordChoices(Choices({36, 178}));
+  ASSERT_TRUE(front.Message.empty()) << front.Message;
+  BackgroundRecording b;
+  ASSERT_TRUE(b.Start(Choices({36, 178})));
+  EXPECT_FALSE(b.Start(Choices({36})));
+  StudioRecordings back = b.Take();
+  EXPECT_FALSE(back.Cancelled);
+  EXPECT_EQ(calls(back), calls(front));
+  EXPECT_FALSE(b.Busy());
+
+  // Bubble sorts of 8000 columns: seconds each, far longer than the wait for the start.
+  const StudioChoices longRun = Choices({36, 40, 36, 40}, 8000);
+  const auto waitForStart = [](const BackgroundRecording& r) {
+    while (r.Now().Entry < 0 && !r.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  ASSERT_TRUE(b.Start(longRun));
+  waitForStart(b);
+  EXPECT_EQ(b.Now().Count, 4);
+  b.Cancel();
+  const StudioRecordings cancelled = b.Take();
+  EXPECT_TRUE(cancelled.Cancelled);
+  EXPECT_TRUE(cancelled.Runs.empty());
+  EXPECT_NE(cancelled.Message.find("abgebrochen"), std::string::npos) << cancelled.Message;
+  ASSERT_TRUE(b.Start(Choices({36, 178})));
+  EXPECT_EQ(calls(b.Take()), calls(front));
+  {
+    BackgroundRecording left;
+    ASSERT_TRUE(left.Start(longRun));
+    waitForStart(left);
+  }
+  EXPECT_EQ(calls(RecordChoices(Choices({36, 178}))), calls(front));
 }
 
 }  // namespace

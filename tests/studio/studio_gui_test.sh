@@ -2,7 +2,8 @@
 # Drives ordnarium-studio under Xvfb and openbox with xdotool: chooses two entries by
 # search, records them, plays, pauses, steps back and forth, seeks, and compares the
 # panes on the screen with the picture studio_frame draws for the same calls, and saves
-# the race as an MP4 through "Video speichern …".
+# the race as an MP4 through "Video speichern …"; then records four long runs, types
+# into the search while they record, cancels them, and closes the window during another.
 # Usage: studio_gui_test.sh PATH_TO_ORDNARIUM_STUDIO PATH_TO_STUDIO_FRAME [SHOT_FOLDER]
 set -euo pipefail
 studio="$(realpath "$1")"
@@ -155,6 +156,53 @@ echo "race video saved"
 xdotool key Escape q x
 sleep 0.3
 kill -0 "$pid" 2>/dev/null || fail "a key ended the studio"
+# A long recording (four entries of 8000 columns, seconds each) runs while the window
+# answers: its transport goes grey, the search field takes text and filters the list,
+# and Esc cancels it with the recordings before still shown.
+shot idle.png
+convert idle.png -crop "${w}x${h}+${x}+${y}" +repage panes-before.png
+transport() { convert "$1" -crop "${w}x40+${x}+$((y + h))" +repage "$2"; }
+choices() { convert "$1" -crop "${x}x$((h / 2))+0+${y}" +repage "$2"; }
+transport idle.png transport-idle.png
+xdotool key ctrl+f
+type_search 40
+type_search 208
+xdotool key ctrl+f Tab Tab ctrl+a
+xdotool type --delay 15 8000
+xdotool key ctrl+Return
+recording() { shot now.png; transport now.png transport-now.png; ! compare -metric AE transport-idle.png transport-now.png null: 2>/dev/null; }
+for _ in $(seq 1 100); do recording && break; sleep 0.1; done
+recording || fail "the transport stays on while recording"
+keep now.png studio-recording.png
+choices now.png choices-before.png
+xdotool key ctrl+f
+xdotool type --delay 15 "Heap"
+for _ in $(seq 1 100); do
+  shot now.png; choices now.png choices-now.png
+  compare -metric AE choices-before.png choices-now.png null: 2>/dev/null || break
+  sleep 0.1
+done
+compare -metric AE choices-before.png choices-now.png null: 2>/dev/null && fail "the search field took no text while recording"
+recording || fail "the recording ended before the window answered"
+echo "the window answers while it records"
+xdotool key Escape
+for _ in $(seq 1 100); do recording || break; sleep 0.1; done
+recording && fail "Esc did not cancel the recording"
+shot now.png
+convert now.png -crop "${w}x${h}+${x}+${y}" +repage panes-after.png
+compare -metric AE panes-before.png panes-after.png null: 2>/dev/null || fail "the cancelled recording changed the panes"
+keep now.png studio-cancelled.png
+echo "recording cancelled"
+# Closing the window while it records ends the recording and the studio cleanly.
+xdotool key ctrl+Return
+for _ in $(seq 1 100); do recording && break; sleep 0.1; done
+recording || fail "the second recording did not start"
+xdotool key alt+F4
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the studio did not end when closed while recording"
+code=0; wait "$pid" || code=$?
+[ "$code" = 0 ] || { cat studio.log >&2; fail "the studio closed while recording ended with $code"; }
+grep -q "terminate" studio.log && { cat studio.log >&2; fail "the studio ended badly"; }
 echo "studio driven"
 SESSION
 
