@@ -1,7 +1,9 @@
 // The studio's costs: recording a run (time against the headless run, bytes per call),
-// playing four panes, seeking and stepping back in a long recording.
-// Run: build/bench/ordnarium-studio-bench [--quick | --recording [ENTRY COLUMNS]]
-// (--recording: only the table of recording costs, or its one row)
+// playing four panes, seeking and stepping back in a long recording, and what the sound
+// adds to playing (CPU time with sound off and on, the delay from a call to its tone).
+// Run: build/bench/ordnarium-studio-bench [--quick | --recording [ENTRY COLUMNS] | --sound]
+// (--recording: only the table of recording costs, or its one row; --sound: only the
+// sound's cost and latency)
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +17,33 @@
 #include <thread>
 #include <vector>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
 #include "batch/batch.h"
+#include "batch/call_keys.h"
+#include "batch/font_caches.h"
 #include "batch/pane_renderer.h"
 #include "run/recording.h"
+#include "run/sonification.h"
+#ifdef ORD_BENCH_SOUND
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QMediaDevices>
+
+#include "gui/audio_output.h"
+#include "studio/session.h"
+#endif
+
+extern char** environ;
 
 namespace {
 
@@ -104,6 +130,9 @@ void Playing(double callsPerSecond, int frames) {
   }
   const std::uint64_t perFrame = std::uint64_t(callsPerSecond / 60);
   std::uint64_t shown = 0;
+  // The panes' one font face is made here, before four threads would each make one
+  // (and leave all but one behind for cairo's reset at the exit).
+  PaneFontFace();
   const auto t = Clock::now();
   for (int f = 0; f < frames; ++f) {
     std::vector<std::thread> threads;
@@ -166,11 +195,382 @@ void Seeking() {
               1e3 * worstBack);
 }
 
+
+// --- the sound's cost and latency ---
+
+// CPU seconds of the whole process, every thread.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// CPU seconds of a /proc stat line's utime and stime.
+double StatCpuSeconds(const std::string& path) {
+  std::ifstream stat(path);
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(line.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds of this process's threads named `name` (the audio layer's is "audio").
+double ThreadCpuSeconds(const std::string& name) {
+  double sum = 0;
+  std::error_code ignored;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string n;
+    std::getline(comm, n);
+    if (n == name) sum += StatCpuSeconds((task.path() / "stat").string());
+  }
+  return sum;
+}
+
+// Without a sound device: the synthesiser alone, fed and rendered as the audio layer
+// does it (calls placed at the next open slot under a lock, the samples rendered every
+// 5 ms in a thread of their own as they fall due), only not written anywhere.
+class RenderedAlone {
+ public:
+  explicit RenderedAlone(std::vector<SoundMixer::VoiceSetup> voices)
+      : mixer_(std::move(voices)), thread_([this] { Run(); }) {}
+  ~RenderedAlone() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void Feed(int voice, const CallKeys& keys) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SoundEvent e;
+    e.Sample = mixer_.NextOpenSample();
+    e.Voice = voice;
+    e.KeyCount = keys.Count;
+    e.Keys[0] = keys.Keys[0];
+    e.Keys[1] = keys.Keys[1];
+    mixer_.Add(e);
+  }
+
+ private:
+  void Run() {
+    const auto start = Clock::now();
+    std::vector<float> samples;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return stop_; })) {
+      const auto due = std::int64_t(Seconds(start) * kSoundRate);
+      const std::int64_t frames = due - mixer_.Rendered();
+      if (frames <= 0) continue;
+      samples.resize(std::size_t(frames) * kSoundChannels);
+      mixer_.Render(samples.data(), std::size_t(frames));
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  SoundMixer mixer_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// A PulseAudio server of the benchmark's own with a null sink (a device that takes
+// samples at their rate and plays them nowhere), where the machine has no sound
+// device but has pulseaudio. Only this process is sent to it (PULSE_SERVER); it ends
+// with the benchmark, or by itself once no client is left.
+class PrivateSoundServer {
+ public:
+  bool Start() {
+    char pattern[] = "/tmp/ordnarium-bench-pulse-XXXXXX";
+    if (!mkdtemp(pattern)) return false;
+    dir_ = pattern;
+    const std::string socket = dir_ + "/native";
+    std::vector<std::string> args = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=5",
+                                     "--use-pid-file=no", "--log-target=file:" + dir_ + "/log",
+                                     "-L", "module-null-sink sink_name=ordnarium_bench",
+                                     "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 && std::strncmp(*e, "HOME=", 5) != 0) env.emplace_back(*e);
+    env.push_back("XDG_RUNTIME_DIR=" + dir_);
+    env.push_back("HOME=" + dir_);
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      execvpe(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    if (pid_ < 0) return false;
+    for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!std::filesystem::exists(socket)) return false;
+    setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+    return true;
+  }
+  // The server's CPU seconds so far (it mixes the stream in its own process).
+  double CpuSeconds() const { return StatCpuSeconds("/proc/" + std::to_string(pid_) + "/stat"); }
+  bool Running() const { return pid_ > 0; }
+  ~PrivateSoundServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string dir_;
+};
+
+// Whether a sound server answers this process already (a desktop's own).
+bool SoundServerKnown() {
+  if (std::getenv("PULSE_SERVER")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string own = runtime ? std::string(runtime) + "/pulse/native" : "";
+  return (!own.empty() && std::filesystem::exists(own)) ||
+         std::filesystem::exists("/run/user/" + std::to_string(getuid()) + "/pulse/native");
+}
+
+#ifdef ORD_BENCH_SOUND
+struct PlayFigures {
+  double Cpu = 0, Wall = 0, Server = 0, Audio = 0;  // seconds
+  double Frames = 0, Calls = 0;
+  void operator+=(const PlayFigures& o) {
+    Cpu += o.Cpu, Wall += o.Wall, Server += o.Server, Audio += o.Audio, Frames += o.Frames, Calls += o.Calls;
+  }
+};
+
+// `panes` of the studio's player at `callsPerSecond` each, paced at 60 frames a second
+// as the window's timer paces it, each frame drawn into the panes' image; with sound,
+// the player's listener feeds the calls it shows to `feed` as the window's does.
+PlayFigures PlayPaced(const std::vector<Recording>& recs, int panes, double callsPerSecond, double seconds,
+                      const std::function<void(int, const CallKeys&)>& feed, const PrivateSoundServer* server) {
+  Player player;
+  player.Load(std::vector<Recording>(recs.begin(), recs.begin() + panes));
+  player.SetPace(Pace::Steps);
+  if (feed) player.SetListener(feed);
+  const int width = panes == 1 ? 1024 : 2048, height = panes <= 2 ? 512 : 1024;
+  std::vector<std::uint32_t> image(std::size_t(width) * std::size_t(height));
+  player.SetPlaying(true);
+  player.Render(image.data(), width, width, height);
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  PlayFigures f;
+  std::vector<std::uint64_t> at(std::size_t(panes), 0);
+  const double cpu = CpuSeconds(), serverCpu = server ? server->CpuSeconds() : 0;
+  const double audioCpu = ThreadCpuSeconds("audio");
+  const auto start = Clock::now();
+  auto next = start, last = start;
+  while (Seconds(start) < seconds) {
+    next += kFrame;
+    std::this_thread::sleep_until(next);
+    const auto now = Clock::now();
+    player.Advance(std::min(0.1, std::chrono::duration<double>(now - last).count()), callsPerSecond);
+    last = now;
+    for (int i = 0; i < panes; ++i) {
+      const std::uint64_t c = player.Cursor(i).Call();
+      f.Calls += double(c >= at[std::size_t(i)] ? c - at[std::size_t(i)] : c);
+      at[std::size_t(i)] = c;
+    }
+    // At the end the race starts again, as a user plays it once more.
+    if (!player.Playing()) {
+      player.SeekTo(0);
+      player.SetPlaying(true);
+      std::fill(at.begin(), at.end(), 0);
+    }
+    player.Render(image.data(), width, width, height);
+    ++f.Frames;
+  }
+  f.Wall = Seconds(start);
+  f.Cpu = CpuSeconds() - cpu;
+  f.Server = server ? server->CpuSeconds() - serverCpu : 0;
+  f.Audio = ThreadCpuSeconds("audio") - audioCpu;
+  return f;
+}
+
+std::vector<SoundMixer::VoiceSetup> Voices(const std::vector<Recording>& recs, int panes) {
+  const std::vector<float> pans = PanePans(panes);
+  std::vector<SoundMixer::VoiceSetup> v;
+  for (int i = 0; i < panes; ++i) v.push_back({pans[std::size_t(i)], std::max(recs[std::size_t(i)].Rows, 1)});
+  return v;
+}
+
+// From a call handed to the audio layer to the write of its first sample to the device,
+// and what the device's buffer held before it there.
+void Latency(double seconds) {
+  AudioOutput& out = AudioOutput::Instance();
+  struct Fed {
+    Clock::time_point At;
+    std::int64_t Sample;
+  };
+  struct Write {
+    Clock::time_point At;
+    AudioOutput::Written W;
+  };
+  std::mutex mutex;
+  std::vector<Write> writes;
+  out.SetWriteProbe([&](const AudioOutput::Written& w) {
+    std::lock_guard<std::mutex> lock(mutex);
+    writes.push_back({Clock::now(), w});
+  });
+  out.StartVoices({{0, 100}});
+  std::vector<Fed> fed;
+  std::mt19937_64 gen(7);
+  const auto start = Clock::now();
+  while (Seconds(start) < seconds) {
+    // Calls at odd moments against the layer's 5 ms top-ups and 1/240 s slots.
+    std::this_thread::sleep_for(std::chrono::microseconds(20000 + gen() % 17000));
+    const auto at = Clock::now();
+    const std::int64_t sample = out.Feed(0, 1, int(gen() % 100), 0);
+    if (sample >= 0) fed.push_back({at, sample});
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // What the sound server says of its sink's own delay while the stream plays.
+  std::string sinkLatency;
+  if (FILE* p = popen("pactl list sinks 2>/dev/null", "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, p))
+      if (std::strstr(line, "Latency:") && sinkLatency.empty()) sinkLatency = line;
+    pclose(p);
+  }
+  out.SetWriteProbe(nullptr);
+  out.StopVoices();
+  std::vector<double> layer, queued;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Fed& f : fed) {
+      const auto w = std::find_if(writes.begin(), writes.end(),
+                                  [&](const Write& x) { return x.W.From <= f.Sample && f.Sample < x.W.To; });
+      if (w == writes.end()) continue;
+      layer.push_back(1e3 * std::chrono::duration<double>(w->At - f.At).count());
+      queued.push_back(1e3 * double(w->W.QueuedBefore + (f.Sample - w->W.From)) / kSoundRate);
+    }
+  }
+  if (layer.empty()) {
+    std::printf("latency: no call reached the device\n");
+    return;
+  }
+  const auto stats = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v) sum += x;
+    return std::array<double, 3>{sum / double(v.size()), v[v.size() * 95 / 100], v.back()};
+  };
+  std::vector<double> total(layer.size());
+  for (std::size_t i = 0; i < layer.size(); ++i) total[i] = layer[i] + queued[i];
+  const auto l = stats(layer), q = stats(queued), t = stats(total);
+  std::printf("latency of %zu calls (mean / 95 %% / worst, ms):\n", layer.size());
+  std::printf("  call handed to the layer until its first sample is written: %6.1f %6.1f %6.1f\n", l[0], l[1], l[2]);
+  std::printf("  samples ahead of it in the device's buffer then:          %6.1f %6.1f %6.1f\n", q[0], q[1], q[2]);
+  std::printf("  together, call to tone leaving the stream's buffer:       %6.1f %6.1f %6.1f (goal < 50 ms)\n", t[0],
+              t[1], t[2]);
+  std::printf("  design: %d ms (buffer, top-up and slot); the device's own output delay comes on top\n",
+              AudioOutput::LatencyMilliseconds());
+  const std::size_t from = sinkLatency.find_first_not_of(" \t");
+  if (from != std::string::npos)
+    std::printf("  the sink's own, as pactl reports it: %s", sinkLatency.substr(from).c_str());
+}
+
+// Sound off against sound on, 1, 2 and 4 panes at 10^6 calls per second each, in
+// turns of `seconds` (off, on, off, on ...) so that a change of the machine's load
+// falls on both.
+void SoundCost(double seconds, int rounds, PrivateSoundServer& server) {
+  const int entries[] = {37, 39, 212, 36};  // n^2 sorts: each pane busy the whole time
+  std::vector<Recording> recs;
+  for (int e : entries) {
+    auto r = Record(e, 1024, 400);
+    if (!r) return;
+    recs.push_back(std::move(*r));
+  }
+  PaneFontFace();
+  std::string path;
+  AudioOutput& out = AudioOutput::Instance();
+  if (!SoundServerKnown() && server.Start()) {
+    path = "the audio layer into a PulseAudio null sink (a server of the benchmark's own)";
+  } else if (out.Open()) {
+    path = "the audio layer into \"" + QMediaDevices::defaultAudioOutput().description().toStdString() +
+           "\" at volume 0 (measured, not heard)";
+    out.SetVolume(0);
+  }
+  const bool device = out.Open();
+  if (!device) path = "no sound device: the synthesiser's rendering alone (fed and rendered as the layer does, written nowhere)";
+  std::printf("sound at 10^6 calls/s per pane through %s; %d x %.1f s off and on\n", path.c_str(), rounds, seconds);
+  std::printf("panes  CPU off  CPU on  ratio  (CPU seconds per second, all threads of the process)\n");
+  for (int panes : {1, 2, 4}) {
+    PlayFigures off, on;
+    for (int round = 0; round < rounds; ++round) {
+      off += PlayPaced(recs, panes, 1e6, seconds, nullptr, nullptr);
+      if (device) {
+        out.StartVoices(Voices(recs, panes));
+        on += PlayPaced(recs, panes, 1e6, seconds,
+                        [&out](int pane, const CallKeys& k) { out.Feed(pane, k.Count, k.Keys[0], k.Keys[1]); },
+                        server.Running() ? &server : nullptr);
+        out.StopVoices();
+      } else {
+        RenderedAlone alone(Voices(recs, panes));
+        on += PlayPaced(recs, panes, 1e6, seconds, [&alone](int pane, const CallKeys& k) { alone.Feed(pane, k); },
+                        nullptr);
+      }
+    }
+    const double a = off.Cpu / off.Wall, b = on.Cpu / on.Wall;
+    std::printf("%5d  %7.3f  %6.3f  %5.3f  (%+.1f %%, %+.4f; audio thread %.4f; %.0f / %.0f frames/s; %.2g calls "
+                "shown/s per pane)",
+                panes, a, b, b / a, 100 * (b / a - 1), b - a, on.Audio / on.Wall, off.Frames / off.Wall,
+                on.Frames / on.Wall, on.Calls / on.Wall / panes);
+    if (server.Running()) std::printf("; sound server +%.3f", on.Server / on.Wall);
+    std::printf("\n");
+  }
+  std::printf("goal: sound costs at most 10 %% more CPU (the baseline here is the player's stepping and drawing "
+              "alone, without a window's painting)\n");
+  if (device) {
+    Latency(seconds * rounds);
+  } else {
+    std::printf("latency: no device; the layer's design figure is %d ms (buffer, top-up and slot)\n",
+                AudioOutput::LatencyMilliseconds());
+  }
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   const bool recordingOnly = argc > 1 && std::strcmp(argv[1], "--recording") == 0;
+  const bool soundOnly = argc > 1 && std::strcmp(argv[1], "--sound") == 0;
+#ifdef ORD_BENCH_SOUND
+  // Started only where the machine has no sound server; it outlives the application
+  // object, which closes the audio layer's stream.
+  PrivateSoundServer server;
+  // The audio layer's thread and device need the application object.
+  QCoreApplication app(argc, argv);
+  if (soundOnly) {
+    SoundCost(1.5, 8, server);
+    return 0;
+  }
+#else
+  if (soundOnly) {
+    std::printf("built without Qt: no sound measurements\n");
+    return 0;
+  }
+#endif
   std::printf("entry columns        calls headless s recording s  ratio bytes/call\n");
   if (recordingOnly && argc > 3) {
     RecordingCost(std::atoi(argv[2]), std::atoi(argv[3]));
@@ -183,5 +583,8 @@ int main(int argc, char** argv) {
   if (recordingOnly) return 0;
   Seeking();
   Playing(1e6, quick ? 60 : 300);
+#ifdef ORD_BENCH_SOUND
+  SoundCost(quick ? 1 : 1.5, quick ? 2 : 8, server);
+#endif
   return 0;
 }

@@ -55,6 +55,7 @@ struct AudioOutput::Stream {
   std::mutex mutex;
   std::condition_variable rendered;  // a top-up has rendered samples
   SoundMixer mixer{{}};
+  std::function<void(const Written&)> probe;
   AudioState state = AudioState::Closed;
   bool int16 = false;  // the device takes 16-bit integers rather than floats
 
@@ -80,10 +81,17 @@ struct AudioOutput::Stream {
     const std::size_t frames = std::size_t(std::max<qsizetype>(sink->bytesFree(), 0)) / BytesPerFrame();
     if (frames == 0) return;
     std::vector<float> samples(frames * kSoundChannels);
+    Written written;
+    std::function<void(const Written&)> told;
     {
       std::lock_guard<std::mutex> lock(mutex);
+      written.From = mixer.Rendered();
       mixer.Render(samples.data(), frames);
+      written.To = mixer.Rendered();
+      told = probe;
     }
+    if (told) written.QueuedBefore = std::int64_t(std::max<qsizetype>(sink->bufferSize() - sink->bytesFree(), 0)) /
+                                     std::int64_t(BytesPerFrame());
     rendered.notify_all();
     if (!int16) {
       device->write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * sizeof(float)));
@@ -91,6 +99,7 @@ struct AudioOutput::Stream {
       const std::vector<std::int16_t> whole = ToInt16(samples);
       device->write(reinterpret_cast<const char*>(whole.data()), qint64(whole.size() * sizeof(std::int16_t)));
     }
+    if (told) told(written);
   }
 
   std::size_t BytesPerFrame() const {
@@ -249,10 +258,10 @@ void AudioOutput::StopVoices() {
   stream_->mixer.SetVoices({});
 }
 
-void AudioOutput::Feed(int voice, int keyCount, int keyA, int keyB) {
+std::int64_t AudioOutput::Feed(int voice, int keyCount, int keyA, int keyB) {
   Stream& s = *stream_;
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.state != AudioState::Playing) return;
+  if (s.state != AudioState::Playing) return -1;
   SoundEvent e;
   e.Sample = s.mixer.NextOpenSample();
   e.Voice = voice;
@@ -260,6 +269,12 @@ void AudioOutput::Feed(int voice, int keyCount, int keyA, int keyB) {
   e.Keys[0] = keyA;
   e.Keys[1] = keyB;
   s.mixer.Add(e);
+  return e.Sample;
+}
+
+void AudioOutput::SetWriteProbe(std::function<void(const Written&)> probe) {
+  std::lock_guard<std::mutex> lock(stream_->mutex);
+  stream_->probe = std::move(probe);
 }
 
 void AudioOutput::SetVolume(float volume) {

@@ -7,6 +7,8 @@
 // Without a sound device, or with one that will not open, everything stays silent:
 // no message, no wait. The device is opened on first use.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,7 +43,9 @@ class AudioOutput {
   // touches at the next slot the device has not taken yet; of several calls within a
   // slot (1/240 s) the most recent sounds.
   void StartVoices(const std::vector<SoundMixer::VoiceSetup>& voices);
-  void Feed(int voice, int keyCount, int keyA, int keyB);
+  // Returns the sample (counted from the stream's start) at which the call's tone
+  // begins, or -1 while nothing plays.
+  std::int64_t Feed(int voice, int keyCount, int keyA, int keyB);
   // No voice any more: what sounds dies away by itself.
   void StopVoices();
   // 0..1, for everything the output plays.
@@ -50,6 +54,14 @@ class AudioOutput {
   // The longest wait from a call given to Feed until its tone reaches the device's
   // end of the stream, in ms (the device may add its own delay).
   static int LatencyMilliseconds();
+
+  // For the benchmark's latency: called in the audio thread after each write to the
+  // device with the stream's samples written [From, To) and the samples the device's
+  // buffer held before it (what plays before From). Null: nothing is called.
+  struct Written {
+    std::int64_t From = 0, To = 0, QueuedBefore = 0;
+  };
+  void SetWriteProbe(std::function<void(const Written&)> probe);
 
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
