@@ -205,32 +205,24 @@ double CpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
-// CPU seconds of a /proc stat line's utime and stime.
-double StatCpuSeconds(const std::string& path) {
+// CPU seconds of a task as /proc/.../schedstat gives them (its first field: ns run).
+double ScheduledSeconds(const std::string& path) {
   std::ifstream stat(path);
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(line.substr(close + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+  unsigned long long ns = 0;
+  stat >> ns;
+  return 1e-9 * double(ns);
 }
 
-// CPU seconds of this process's threads named `name` (the audio layer's is "audio").
-double ThreadCpuSeconds(const std::string& name) {
+// CPU seconds of the threads of process `pid` ("self": this one), of those named
+// `name` only where one is given (the audio layer's thread is "audio").
+double ThreadCpuSeconds(const std::string& pid, const std::string& name = "") {
   double sum = 0;
   std::error_code ignored;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", ignored)) {
     std::ifstream comm(task.path() / "comm");
     std::string n;
     std::getline(comm, n);
-    if (n == name) sum += StatCpuSeconds((task.path() / "stat").string());
+    if (name.empty() || n == name) sum += ScheduledSeconds((task.path() / "schedstat").string());
   }
   return sum;
 }
@@ -241,7 +233,9 @@ double ThreadCpuSeconds(const std::string& name) {
 class RenderedAlone {
  public:
   explicit RenderedAlone(std::vector<SoundMixer::VoiceSetup> voices)
-      : mixer_(std::move(voices)), thread_([this] { Run(); }) {}
+      : mixer_(std::move(voices)), thread_([this] { Run(); }) {
+    pthread_setname_np(thread_.native_handle(), "audio");  // counted as the layer's thread is
+  }
   ~RenderedAlone() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -324,8 +318,9 @@ class PrivateSoundServer {
     setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
     return true;
   }
-  // The server's CPU seconds so far (it mixes the stream in its own process).
-  double CpuSeconds() const { return StatCpuSeconds("/proc/" + std::to_string(pid_) + "/stat"); }
+  // The server's CPU seconds so far, all its threads (it mixes the stream in its own
+  // process).
+  double CpuSeconds() const { return ThreadCpuSeconds(std::to_string(pid_)); }
   bool Running() const { return pid_ > 0; }
   ~PrivateSoundServer() {
     if (pid_ > 0) {
@@ -376,7 +371,7 @@ PlayFigures PlayPaced(const std::vector<Recording>& recs, int panes, double call
   PlayFigures f;
   std::vector<std::uint64_t> at(std::size_t(panes), 0);
   const double cpu = CpuSeconds(), serverCpu = server ? server->CpuSeconds() : 0;
-  const double audioCpu = ThreadCpuSeconds("audio");
+  const double audioCpu = ThreadCpuSeconds("self", "audio");
   const auto start = Clock::now();
   auto next = start, last = start;
   while (Seconds(start) < seconds) {
@@ -402,7 +397,7 @@ PlayFigures PlayPaced(const std::vector<Recording>& recs, int panes, double call
   f.Wall = Seconds(start);
   f.Cpu = CpuSeconds() - cpu;
   f.Server = server ? server->CpuSeconds() - serverCpu : 0;
-  f.Audio = ThreadCpuSeconds("audio") - audioCpu;
+  f.Audio = ThreadCpuSeconds("self", "audio") - audioCpu;
   return f;
 }
 
