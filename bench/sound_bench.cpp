@@ -44,7 +44,7 @@ void BM_SoundSecondAtAMillionCalls(benchmark::State& state) {
   }
   state.counters["calls_per_second"] = kCallsPerSecond;
 }
-BENCHMARK(BM_SoundSecondAtAMillionCalls)->Arg(1)->Arg(2)->ArgNames({"voices"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundSecondAtAMillionCalls)->Arg(1)->Arg(2)->Arg(4)->ArgNames({"voices"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
