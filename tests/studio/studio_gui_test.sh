@@ -18,10 +18,11 @@ work="$(mktemp -d)"
 cat > "$work/session.sh" <<'SESSION'
 set -euo pipefail
 cd "$1"
-studio="$2"; frame="$3"; shots="$4"
+studio="$2"; frame="$3"; shots="$4"; supp="$5"
 openbox >/dev/null 2>&1 &
 for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-"$studio" 2>studio.log &
+# A sanitizer build reports leaks at the exit; the session bus's own is not ours.
+LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp" "$studio" 2>studio.log &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -209,4 +210,4 @@ SESSION
 # No key repeats: on a loaded machine a key's release may come late enough for the
 # server to repeat it, and one step would become two.
 xvfb-run -a -s "-screen 0 1600x1000x24 -ardelay 100000 -arinterval 100000" \
-  bash "$work/session.sh" "$work" "$studio" "$frame" "$shots"
+  bash "$work/session.sh" "$work" "$studio" "$frame" "$shots" "$(dirname "$(realpath "$0")")/lsan.supp"
