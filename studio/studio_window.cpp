@@ -444,6 +444,7 @@ void StudioWindow::Record() {
   // on showing the recordings before until the new ones are there.
   timer_->stop();
   player_.SetPlaying(false);
+  ShowPosition();
   recordingEntries_ = c.Entries;
   recording_.Start(std::move(c));
   recordingClock_.start();
