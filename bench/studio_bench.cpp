@@ -496,6 +496,18 @@ void SoundCost(double seconds, int rounds, PrivateSoundServer& server) {
     recs.push_back(std::move(*r));
   }
   PaneFontFace();
+  const std::vector<int> paneCounts = {1, 2, 4};
+  const std::size_t n = paneCounts.size();
+  // Sound off as the studio has it until "Ton" is first switched on: no stream at all.
+  // Besides it the player's sounding path with a listener that drops the keys, which
+  // tells the player's change of path (with a listener it reaches a far call by a seek
+  // and steps the last calls) from the audio layer's own share.
+  std::vector<PlayFigures> off(n), dropped(n), on(n), idle(n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (int round = 0; round < rounds; ++round) {
+      off[i] += PlayPaced(recs, paneCounts[i], 1e6, seconds, nullptr, nullptr);
+      dropped[i] += PlayPaced(recs, paneCounts[i], 1e6, seconds, [](int, const CallKeys&) {}, nullptr);
+    }
   std::string path;
   AudioOutput& out = AudioOutput::Instance();
   if (!SoundServerKnown() && server.Start()) {
@@ -507,31 +519,37 @@ void SoundCost(double seconds, int rounds, PrivateSoundServer& server) {
   }
   const bool device = out.Open();
   if (!device) path = "no sound device: the synthesiser's rendering alone (fed and rendered as the layer does, written nowhere)";
-  std::printf("sound at 10^6 calls/s per pane through %s; %d x %.1f s off and on\n", path.c_str(), rounds, seconds);
-  std::printf("panes  CPU off  CPU on  ratio  (CPU seconds per second, all threads of the process)\n");
-  for (int panes : {1, 2, 4}) {
-    PlayFigures off, on;
+  // Sound on; and off again with the stream left open ("Ton" switched off: the layer
+  // goes on writing silence).
+  for (std::size_t i = 0; i < n; ++i)
     for (int round = 0; round < rounds; ++round) {
-      off += PlayPaced(recs, panes, 1e6, seconds, nullptr, nullptr);
+      const int panes = paneCounts[i];
       if (device) {
         out.StartVoices(Voices(recs, panes));
-        on += PlayPaced(recs, panes, 1e6, seconds,
-                        [&out](int pane, const CallKeys& k) { out.Feed(pane, k.Count, k.Keys[0], k.Keys[1]); },
-                        server.Running() ? &server : nullptr);
+        on[i] += PlayPaced(recs, panes, 1e6, seconds,
+                           [&out](int pane, const CallKeys& k) { out.Feed(pane, k.Count, k.Keys[0], k.Keys[1]); },
+                           server.Running() ? &server : nullptr);
         out.StopVoices();
+        idle[i] += PlayPaced(recs, panes, 1e6, seconds, nullptr, nullptr);
       } else {
         RenderedAlone alone(Voices(recs, panes));
-        on += PlayPaced(recs, panes, 1e6, seconds, [&alone](int pane, const CallKeys& k) { alone.Feed(pane, k); },
-                        nullptr);
+        on[i] += PlayPaced(recs, panes, 1e6, seconds,
+                           [&alone](int pane, const CallKeys& k) { alone.Feed(pane, k); }, nullptr);
       }
     }
-    const double a = off.Cpu / off.Wall, b = on.Cpu / on.Wall;
-    std::printf("%5d  %7.3f  %6.3f  %5.3f  (%+.1f %%, %+.4f; audio thread %.4f; %.0f / %.0f frames/s; %.2g calls "
-                "shown/s per pane)",
-                panes, a, b, b / a, 100 * (b / a - 1), b - a, on.Audio / on.Wall, off.Frames / off.Wall,
-                on.Frames / on.Wall, on.Calls / on.Wall / panes);
-    if (server.Running()) std::printf("; sound server +%.3f", on.Server / on.Wall);
-    std::printf("\n");
+  std::printf("sound at 10^6 calls/s per pane through %s; %d x %.1f s each\n", path.c_str(), rounds, seconds);
+  std::printf("panes  CPU off  CPU on  ratio  (CPU seconds per second, all threads of the process)\n");
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto rate = [](const PlayFigures& f) { return f.Cpu / std::max(f.Wall, 1e-9); };
+    const double a = rate(off[i]), b = rate(on[i]), d = rate(dropped[i]);
+    std::printf("%5d  %7.3f  %6.3f  %5.3f  (%+.1f %%: the player's sounding path %+.4f, the audio layer %+.4f, its "
+                "thread %.4f",
+                paneCounts[i], a, b, b / a, 100 * (b / a - 1), d - a, b - d, on[i].Audio / on[i].Wall);
+    if (device) std::printf("; Ton off again, stream open %+.4f", rate(idle[i]) - a);
+    std::printf("; %.0f / %.0f frames/s; %.2g calls shown/s per pane", off[i].Frames / off[i].Wall,
+                on[i].Frames / on[i].Wall, on[i].Calls / on[i].Wall / paneCounts[i]);
+    if (server.Running()) std::printf("; sound server +%.3f", on[i].Server / on[i].Wall);
+    std::printf(")\n");
   }
   std::printf("goal: sound costs at most 10 %% more CPU (the baseline here is the player's stepping and drawing "
               "alone, without a window's painting)\n");
@@ -557,7 +575,7 @@ int main(int argc, char** argv) {
   // The audio layer's thread and device need the application object.
   QCoreApplication app(argc, argv);
   if (soundOnly) {
-    SoundCost(1.5, 8, server);
+    SoundCost(1.5, 6, server);
     return 0;
   }
 #else
@@ -579,7 +597,7 @@ int main(int argc, char** argv) {
   Seeking();
   Playing(1e6, quick ? 60 : 300);
 #ifdef ORD_BENCH_SOUND
-  SoundCost(quick ? 1 : 1.5, quick ? 2 : 8, server);
+  SoundCost(quick ? 1 : 1.5, quick ? 2 : 6, server);
 #endif
   return 0;
 }
