@@ -35,12 +35,22 @@
 #include "run/recording.h"
 #include "run/sonification.h"
 #ifdef ORD_BENCH_SOUND
+#include <QApplication>
 #include <QAudioDevice>
-#include <QCoreApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QEventLoop>
 #include <QMediaDevices>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "gui/audio_output.h"
 #include "studio/session.h"
+#include "studio/studio_window.h"
 #endif
 
 extern char** environ;
@@ -401,6 +411,22 @@ PlayFigures PlayPaced(const std::vector<Recording>& recs, int panes, double call
   return f;
 }
 
+// Opens the device and waits until its stream flows: beyond the first fill of its
+// buffer, a second write. Returns that wait in ms (a stream may sit still a while after
+// it was opened).
+double OpenFlowing() {
+  AudioOutput& out = AudioOutput::Instance();
+  std::atomic<int> writes{0};
+  out.SetWriteProbe([&writes](const AudioOutput::Written& w) {
+    if (w.To > w.From) ++writes;
+  });
+  const auto opened = Clock::now();
+  out.Open();
+  while (writes < 2 && Seconds(opened) < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  out.SetWriteProbe(nullptr);
+  return 1e3 * Seconds(opened);
+}
+
 std::vector<SoundMixer::VoiceSetup> Voices(const std::vector<Recording>& recs, int panes) {
   const std::vector<float> pans = PanePans(panes);
   std::vector<SoundMixer::VoiceSetup> v;
@@ -422,10 +448,25 @@ void Latency(double seconds) {
   };
   std::mutex mutex;
   std::vector<Write> writes;
+  // A stream just opened: how long until it flows, three times over (the studio opens
+  // it as "Ton" first goes on). The calls are fed once it flows.
+  std::vector<double> starts;
+  for (int i = 0; i < 3; ++i) {
+    out.Close();
+    starts.push_back(OpenFlowing());
+  }
+  std::printf("stream start, from opening until it flows (ms):");
+  for (double t : starts) std::printf(" %.1f", t);
+  std::printf("\n");
   out.SetWriteProbe([&](const AudioOutput::Written& w) {
     std::lock_guard<std::mutex> lock(mutex);
-    writes.push_back({Clock::now(), w});
+    if (w.To > w.From) writes.push_back({Clock::now(), w});
   });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    writes.clear();
+  }
   out.StartVoices({{0, 100}});
   std::vector<Fed> fed;
   std::mt19937_64 gen(7);
@@ -484,6 +525,68 @@ void Latency(double seconds) {
     std::printf("  the sink's own, as pactl reports it: %s", sinkLatency.substr(from).c_str());
 }
 
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+ public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+// The studio's own window as a user drives it: the entries ticked in its list, 1024
+// columns of 400 rows recorded there, "Schritte pro Sekunde" at 10^6, "Ton" as given,
+// played (again from the start whenever it ends) for `seconds`: its timer, the player,
+// the painting, the audio layer.
+PlayFigures PlayWindow(int panes, bool sound, double seconds) {
+  const auto pump = [](int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  StudioWindow w;
+  w.resize(2560, 1200);  // panes of about 1024 x 512 in the 2 x 2 layout
+  w.show();
+  auto* entries = w.findChild<QTreeWidget*>("entries");
+  const int wanted[] = {37, 39, 212, 36};
+  for (int k = 0; k < panes; ++k)
+    for (QTreeWidgetItemIterator it(entries); *it; ++it)
+      if ((*it)->text(0).startsWith(QString::number(wanted[k]) + "  ")) (*it)->setCheckState(0, Qt::Checked);
+  w.findChild<QSpinBox*>("columns")->setValue(1024);
+  w.findChild<QSpinBox*>("rows")->setValue(400);
+  w.findChild<QPushButton*>("record")->click();
+  const auto asked = Clock::now();
+  while (w.GetPlayer().Panes() != panes && Seconds(asked) < 60) pump(20);
+  if (w.GetPlayer().Panes() != panes) {
+    std::printf("  the window did not record: %s\n", w.Message().toStdString().c_str());
+    return {};
+  }
+  w.findChild<QSlider*>("speed")->setValue(600);
+  auto* ton = w.findChild<QCheckBox*>("sound");
+  ton->setChecked(sound);
+  auto* play = w.findChild<QPushButton*>("play");
+  PaintCounter paints;
+  w.findChild<QWidget*>("panes")->installEventFilter(&paints);
+  PlayFigures f;
+  const double cpu = CpuSeconds(), audio = ThreadCpuSeconds("self", "audio");
+  std::uint64_t last = 0;
+  const auto start = Clock::now();
+  while (Seconds(start) < seconds) {
+    if (!w.GetPlayer().Playing()) play->click();
+    pump(20);
+    const std::uint64_t p = w.GetPlayer().Position();
+    f.Calls += double(p >= last ? p - last : p) * panes;
+    last = p;
+  }
+  f.Wall = Seconds(start);
+  f.Cpu = CpuSeconds() - cpu;
+  f.Audio = ThreadCpuSeconds("self", "audio") - audio;
+  f.Frames = paints.Paints;
+  ton->setChecked(false);
+  return f;
+}
+
 // Sound off against sound on, 1, 2 and 4 panes at 10^6 calls per second each, in
 // turns of `seconds` (off, on, off, on ...) so that a change of the machine's load
 // falls on both.
@@ -498,16 +601,6 @@ void SoundCost(double seconds, int rounds, PrivateSoundServer& server) {
   PaneFontFace();
   const std::vector<int> paneCounts = {1, 2, 4};
   const std::size_t n = paneCounts.size();
-  // Sound off as the studio has it until "Ton" is first switched on: no stream at all.
-  // Besides it the player's sounding path with a listener that drops the keys, which
-  // tells the player's change of path (with a listener it reaches a far call by a seek
-  // and steps the last calls) from the audio layer's own share.
-  std::vector<PlayFigures> off(n), dropped(n), on(n), idle(n);
-  for (std::size_t i = 0; i < n; ++i)
-    for (int round = 0; round < rounds; ++round) {
-      off[i] += PlayPaced(recs, paneCounts[i], 1e6, seconds, nullptr, nullptr);
-      dropped[i] += PlayPaced(recs, paneCounts[i], 1e6, seconds, [](int, const CallKeys&) {}, nullptr);
-    }
   std::string path;
   AudioOutput& out = AudioOutput::Instance();
   if (!SoundServerKnown() && server.Start()) {
@@ -518,25 +611,45 @@ void SoundCost(double seconds, int rounds, PrivateSoundServer& server) {
     out.SetVolume(0);
   }
   const bool device = out.Open();
+  out.Close();
   if (!device) path = "no sound device: the synthesiser's rendering alone (fed and rendered as the layer does, written nowhere)";
-  // Sound on; and off again with the stream left open ("Ton" switched off: the layer
-  // goes on writing silence).
-  for (std::size_t i = 0; i < n; ++i)
+  // In turns, so that a change of the machine's load falls on all alike: sound off with
+  // the device closed (as the studio has it while "Ton" is off); the player's sounding
+  // path with a listener that drops the keys (with a listener it reaches a far call by
+  // a seek and steps the last calls), which tells the player's change of path from the
+  // audio layer's own share; sound on; the stream open but silent.
+  std::vector<PlayFigures> off(n), dropped(n), on(n), idle(n), windowOff(n), windowOn(n);
+  const int windowRounds = std::max(1, rounds / 3);
+  const double windowSeconds = 3 * seconds;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int panes = paneCounts[i];
     for (int round = 0; round < rounds; ++round) {
-      const int panes = paneCounts[i];
+      off[i] += PlayPaced(recs, panes, 1e6, seconds, nullptr, nullptr);
+      dropped[i] += PlayPaced(recs, panes, 1e6, seconds, [](int, const CallKeys&) {}, nullptr);
       if (device) {
+        OpenFlowing();
         out.StartVoices(Voices(recs, panes));
         on[i] += PlayPaced(recs, panes, 1e6, seconds,
                            [&out](int pane, const CallKeys& k) { out.Feed(pane, k.Count, k.Keys[0], k.Keys[1]); },
                            server.Running() ? &server : nullptr);
         out.StopVoices();
         idle[i] += PlayPaced(recs, panes, 1e6, seconds, nullptr, nullptr);
+        out.Close();
       } else {
         RenderedAlone alone(Voices(recs, panes));
         on[i] += PlayPaced(recs, panes, 1e6, seconds,
                            [&alone](int pane, const CallKeys& k) { alone.Feed(pane, k); }, nullptr);
       }
     }
+    // The window sounds only through a device; without one "Ton" stays silent.
+    if (device)
+      for (int round = 0; round < windowRounds; ++round) {
+        windowOff[i] += PlayWindow(panes, false, windowSeconds);
+        OpenFlowing();  // "Ton" then finds the stream flowing
+        windowOn[i] += PlayWindow(panes, true, windowSeconds);
+        out.Close();
+      }
+  }
   std::printf("sound at 10^6 calls/s per pane through %s; %d x %.1f s each\n", path.c_str(), rounds, seconds);
   std::printf("panes  CPU off  CPU on  ratio  (CPU seconds per second, all threads of the process)\n");
   for (std::size_t i = 0; i < n; ++i) {
@@ -545,14 +658,27 @@ void SoundCost(double seconds, int rounds, PrivateSoundServer& server) {
     std::printf("%5d  %7.3f  %6.3f  %5.3f  (%+.1f %%: the player's sounding path %+.4f, the audio layer %+.4f, its "
                 "thread %.4f",
                 paneCounts[i], a, b, b / a, 100 * (b / a - 1), d - a, b - d, on[i].Audio / on[i].Wall);
-    if (device) std::printf("; Ton off again, stream open %+.4f", rate(idle[i]) - a);
+    if (device) std::printf("; the stream open in silence %+.4f", rate(idle[i]) - a);
     std::printf("; %.0f / %.0f frames/s; %.2g calls shown/s per pane", off[i].Frames / off[i].Wall,
                 on[i].Frames / on[i].Wall, on[i].Calls / on[i].Wall / paneCounts[i]);
     if (server.Running()) std::printf("; sound server +%.3f", on[i].Server / on[i].Wall);
     std::printf(")\n");
   }
-  std::printf("goal: sound costs at most 10 %% more CPU (the baseline here is the player's stepping and drawing "
-              "alone, without a window's painting)\n");
+  if (device) {
+    std::printf("the studio's window (%s), %d x %.1f s each:\n", QGuiApplication::platformName().toStdString().c_str(),
+                windowRounds, windowSeconds);
+    std::printf("panes  CPU off  CPU on  ratio\n");
+    for (std::size_t i = 0; i < n; ++i) {
+      const double a = windowOff[i].Cpu / std::max(windowOff[i].Wall, 1e-9);
+      const double b = windowOn[i].Cpu / std::max(windowOn[i].Wall, 1e-9);
+      std::printf("%5d  %7.3f  %6.3f  %5.3f  (%+.1f %%; audio thread %.4f; %.0f / %.0f frames/s; %.2g calls shown/s "
+                  "per pane)\n",
+                  paneCounts[i], a, b, b / a, 100 * (b / a - 1), windowOn[i].Audio / windowOn[i].Wall,
+                  windowOff[i].Frames / windowOff[i].Wall, windowOn[i].Frames / windowOn[i].Wall,
+                  windowOn[i].Calls / windowOn[i].Wall / paneCounts[i]);
+    }
+  }
+  std::printf("goal: sound costs at most 10 %% more CPU\n");
   if (device) {
     Latency(seconds * rounds);
   } else {
@@ -572,8 +698,12 @@ int main(int argc, char** argv) {
   // Started only where the machine has no sound server; it outlives the application
   // object, which closes the audio layer's stream.
   PrivateSoundServer server;
-  // The audio layer's thread and device need the application object.
-  QCoreApplication app(argc, argv);
+  // The audio layer's thread and device need the application object, the studio's
+  // window a screen: without a display an offscreen one.
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   if (soundOnly) {
     SoundCost(1.5, 6, server);
     return 0;

@@ -120,6 +120,7 @@ void AudioOutput::Stream::OpenDevice() {
   }
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   AudioState result = AudioState::Failed;
+  int16 = false;
   if (device.isNull()) {
     result = AudioState::NoDevice;
   } else {
@@ -214,6 +215,15 @@ bool AudioOutput::Open() {
   s.InThread([&s] { s.OpenDevice(); });
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.state == AudioState::Playing;
+}
+
+void AudioOutput::Close() {
+  Stream& s = *stream_;
+  if (!s.thread.isRunning()) return;
+  s.InThread([&s] { s.CloseDevice(); });
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.state = AudioState::Closed;
+  s.rendered.notify_all();
 }
 
 AudioState AudioOutput::State() const {

@@ -31,6 +31,9 @@ class AudioOutput {
 
   // Opens the device if that has not been tried yet; true while samples go to one.
   bool Open();
+  // Closes the device (the next Open opens it again); for the benchmark, which measures
+  // sound off with no stream at all.
+  void Close();
   AudioState State() const;
 
   // Plays a sine tone (the end beep: 880 Hz, 200 ms) and returns once it has been

@@ -106,9 +106,11 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   auto* setBox = new QGroupBox("Startmenge");
   auto* setForm = new QFormLayout(setBox);
   columns_ = new QSpinBox;
+  columns_->setObjectName("columns");
   columns_->setRange(2, 65535);
   columns_->setValue(100);
   rows_ = new QSpinBox;
+  rows_->setObjectName("rows");
   rows_->setRange(2, 65535);
   rows_->setValue(100);
   distribution_ = new QComboBox;
@@ -178,6 +180,7 @@ StudioWindow::StudioWindow(QWidget* parent) : QWidget(parent) {
   QPushButton* toStart = button("|◀", "an den Anfang (Pos1)");
   QPushButton* back = button("◀", "ein Schritt zurück (←; mit Umschalt: bis zur letzten sichtbaren Änderung)");
   play_ = button("Wiedergabe", "Wiedergabe / Pause (Leertaste)");
+  play_->setObjectName("play");
   play_->setMinimumWidth(96);
   QPushButton* forward = button("▶", "ein Schritt vor (→; mit Umschalt: bis zur nächsten sichtbaren Änderung)");
   QPushButton* toEnd = button("▶|", "ans Ende (Ende)");
