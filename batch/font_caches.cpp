@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace ord {
 
@@ -27,9 +28,12 @@ void ReleaseFontCachesAtExit() {
 }
 
 cairo_font_face_t* PaneFontFace() {
-  ReleaseFontCachesAtExit();
-  if (!gPaneFace)
+  // Panes may be drawn by several threads at once: the face is made once.
+  static std::once_flag made;
+  std::call_once(made, [] {
+    ReleaseFontCachesAtExit();
     gPaneFace = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  });
   return gPaneFace;
 }
 
