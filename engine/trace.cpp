@@ -10,6 +10,10 @@ RandomTraceHook gRandomTraceHook = nullptr;
 RoundEndHook gRoundEndHook = nullptr;
 ShowHook gShowHook = nullptr;
 DrawHook gDrawHook = nullptr;
+EventBuffer gEvents;
+
+void PutTraceEvent(TraceOp op, int a, int b) { PutCallEvent(op, a, b); }
+void PutDrawEvent(DrawOp op, int column) { PutDrawEventInline(op, column); }
 
 namespace {
 // Observers count and print; workers reach them from several threads.
@@ -22,6 +26,7 @@ void ResetObservers() {
   gRoundEndHook = nullptr;
   gShowHook = nullptr;
   gDrawHook = nullptr;
+  gEvents = {};
 }
 
 void CallTraceHookSerialized(TraceOp op, int a, int b) {

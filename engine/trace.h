@@ -2,7 +2,10 @@
 // An optional observer of every counted primitive call, in the order made: the batch
 // tool's --trace and --abort-after hang here. Null costs one test per call.
 
+#include <cstdint>
+
 #include "engine/run_state.h"
+#include "engine/types.h"
 
 namespace ord {
 
@@ -12,10 +15,20 @@ enum class TraceOp : char {
   Swap = 'S',            // S i j
   Move = 'M',            // M d s
   Read = 'R',            // R i
-  Write = 'W',           // W i (also a single-key write)
-  MoveToBuffer = 'B',    // B d s
+  Write = 'W',           // W i (also a single-key write); the hook's b is the key written
+  MoveToBuffer = 'B',    // B d s (d in AuxElements)
   CopyRecord = 'P',      // P
 };
+
+// Which of a call's two positions name an element of Elements (a buffer move's d is a
+// slot of AuxElements, a write's b its key).
+constexpr bool TouchesElementAtA(TraceOp op) {
+  return op == TraceOp::VisibleCompare || op == TraceOp::Swap || op == TraceOp::Move || op == TraceOp::Read;
+}
+constexpr bool TouchesElementAtB(TraceOp op) {
+  return op == TraceOp::VisibleCompare || op == TraceOp::Swap || op == TraceOp::Move ||
+         op == TraceOp::MoveToBuffer;
+}
 
 using TraceHook = void (*)(TraceOp op, int a, int b);
 extern TraceHook gTraceHook;
@@ -23,14 +36,78 @@ extern TraceHook gTraceHook;
 // Calls the hook one call at a time, for while worker threads count.
 void CallTraceHookSerialized(TraceOp op, int a, int b);
 
+// --- the event buffer ---
+// A recording takes the calls and the drawing as raw events written straight into a
+// buffer (a few stores, no call), and codes them later, a chunk at a time. A call is
+// three words: its op (0..7, the order of TraceOp above) in bits 0-3 with a in bits
+// 4-31 and b in bits 32-63; the counters as they stood before it (comparisons in bits
+// 0-23, moves 24-43, swaps 44-63, each the low bits of its counter); the keys of the
+// elements at a and b (low and high half) where the op touches them. A change of a
+// column's picture is two words: 8 + its DrawOp in bits 0-3, the column in bits 4-19,
+// the StartPos of the element standing there in bits 20-35; that element's key (low
+// half) and Color (high half).
+constexpr int kCallEventWords = 3;
+constexpr int kDrawEventWords = 2;
+constexpr std::uint64_t kDrawEventKind = 8;
+struct EventBuffer {
+  std::uint64_t* At = nullptr;
+  std::uint64_t* End = nullptr;  // past it the buffer is handed on: room for one more event
+  void (*Full)() = nullptr;      // hands the buffer on and sets At and End anew
+};
+extern EventBuffer gEvents;
+
+constexpr std::uint64_t TraceOpIndex(TraceOp op) {
+  switch (op) {
+    case TraceOp::VisibleCompare: return 0;
+    case TraceOp::KeyCompare: return 1;
+    case TraceOp::Swap: return 2;
+    case TraceOp::Move: return 3;
+    case TraceOp::Read: return 4;
+    case TraceOp::Write: return 5;
+    case TraceOp::MoveToBuffer: return 6;
+    case TraceOp::CopyRecord: return 7;
+  }
+  return 7;
+}
+constexpr TraceOp kTraceOps[8] = {TraceOp::VisibleCompare, TraceOp::KeyCompare, TraceOp::Swap,
+                                  TraceOp::Move, TraceOp::Read, TraceOp::Write,
+                                  TraceOp::MoveToBuffer, TraceOp::CopyRecord};
+
+[[gnu::always_inline]] inline void PutCallEvent(TraceOp op, int a, int b) {
+  std::uint64_t* p = gEvents.At;
+  p[0] = TraceOpIndex(op) | std::uint64_t(std::uint32_t(a) & 0x0FFFFFFFu) << 4 | std::uint64_t(std::uint32_t(b)) << 32;
+  p[1] = (std::uint64_t(CompareCount.load(std::memory_order_relaxed)) & 0xFFFFFF) |
+         (std::uint64_t(MoveCount.load(std::memory_order_relaxed)) & 0xFFFFF) << 24 |
+         std::uint64_t(SwapCount.load(std::memory_order_relaxed)) << 44;
+  if (TouchesElementAtA(op) || TouchesElementAtB(op)) {
+    const TSortElement* e = Elements.data();
+    std::uint64_t keys = 0;
+    if (TouchesElementAtA(op)) keys = std::uint32_t(e[std::size_t(a)].Key);
+    if (TouchesElementAtB(op)) keys |= std::uint64_t(std::uint32_t(e[std::size_t(b)].Key)) << 32;
+    p[2] = keys;
+  }
+  p += kCallEventWords;
+  gEvents.At = p;
+  if (p >= gEvents.End) [[unlikely]]
+    gEvents.Full();
+}
+
+// The trace hook that writes the event buffer: called as a hook only through
+// CallTraceHookSerialized, otherwise Trace writes the event itself.
+void PutTraceEvent(TraceOp op, int a, int b);
+
 // The hook straight from here on a single counting thread: a recording pays no extra
 // call per primitive.
 inline void Trace(TraceOp op, int a = 0, int b = 0) {
   if (const TraceHook hook = gTraceHook) [[unlikely]] {
-    if (!ConcurrentCounting.load(std::memory_order_relaxed)) [[likely]]
-      hook(op, a, b);
-    else
+    if (!ConcurrentCounting.load(std::memory_order_relaxed)) [[likely]] {
+      if (hook == &PutTraceEvent) [[likely]]
+        PutCallEvent(op, a, b);
+      else
+        hook(op, a, b);
+    } else {
       CallTraceHookSerialized(op, a, b);
+    }
   }
 }
 
@@ -62,12 +139,35 @@ enum class DrawOp : char { Line, LineOver, Blank, Highlight };
 using DrawHook = void (*)(DrawOp op, int column);
 extern DrawHook gDrawHook;
 void CallDrawHookSerialized(DrawOp op, int column);
+
+[[gnu::always_inline]] inline void PutDrawEventInline(DrawOp op, int column) {
+  std::uint64_t* p = gEvents.At;
+  if (op == DrawOp::Line || op == DrawOp::LineOver) {
+    const TSortElement& e = Elements[std::size_t(column)];
+    p[0] = (kDrawEventKind + std::uint64_t(op)) | std::uint64_t(std::uint32_t(column)) << 4 |
+           std::uint64_t(e.StartPos) << 20;
+    p[1] = std::uint32_t(e.Key) | std::uint64_t(e.Color) << 32;
+  } else {
+    p[0] = (kDrawEventKind + std::uint64_t(op)) | std::uint64_t(std::uint32_t(column)) << 4;
+  }
+  p += kDrawEventWords;
+  gEvents.At = p;
+  if (p >= gEvents.End) [[unlikely]]
+    gEvents.Full();
+}
+// The draw hook that writes the event buffer, as PutTraceEvent.
+void PutDrawEvent(DrawOp op, int column);
+
 inline void TraceDraw(DrawOp op, int column) {
   if (const DrawHook hook = gDrawHook) [[unlikely]] {
-    if (!ConcurrentCounting.load(std::memory_order_relaxed)) [[likely]]
-      hook(op, column);
-    else
+    if (!ConcurrentCounting.load(std::memory_order_relaxed)) [[likely]] {
+      if (hook == &PutDrawEvent) [[likely]]
+        PutDrawEventInline(op, column);
+      else
+        hook(op, column);
+    } else {
       CallDrawHookSerialized(op, column);
+    }
   }
 }
 

@@ -2,11 +2,18 @@
 
 #include "run/recording.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "engine/catalogue.h"
 #include "engine/controls.h"
@@ -25,9 +32,19 @@ namespace {
 
 // --- the byte code ---
 //
-// A call: one byte, bits 0-1 the comparisons it counted (3: the three counters follow
-// as numbers), bit 2 one move, bit 3 one swap, bits 4-7 the number of picture changes
-// (15: the number follows). Then the changes, each a byte: bits 0-1 the DrawOp, bits
+// A call: one byte, bits 0-2 its op (as TraceOpIndex numbers it), bit 3 set when it
+// counted what its op counts (a comparison for C and K, a swap for S, a move for the
+// rest; otherwise the three counters' steps follow as numbers), bits 4-7 the number of
+// picture changes (15: the number follows). Then, for a call with positions, a byte:
+// bits 0-2 how a stands to the call before's positions (0: its a; 1: a + 1; 2: a - 1;
+// 3: its b; 4: b + 1; 5: b - 1; 6: a signed step from its a follows), bit 3 keys follow
+// that changed without a call, bits 4-6 for a call with two positions how b stands (0:
+// a + 1; 1: a - 1; 2: the b before; 3: that + 1; 4: that - 1; 5: a; 6: a signed step
+// from a follows; 7: the a before), for a write its key (0: the key last read; 1: the
+// key last moved to the buffer; 2: it follows). The keys: a byte (bit 0 the key at a,
+// bit 1 the one at b), each then as a number.
+//
+// Then the changes, each a byte: bits 0-1 the DrawOp, bits
 // 2-3 the column (0: a signed step from the column of the change before follows; 1: the
 // next column; 2: the one before; 3: the same), bits 4-5 for a line the element
 // drawn (0: the one that stood there; 1: the one the change before moved away; 2: the
@@ -35,8 +52,26 @@ namespace {
 // a key other than the element's start key follows, bit 7 a colour other than the
 // element's follows (a byte 0: the line colour, 1: three bytes RGB).
 
-constexpr int kCompareEscape = 3;
 constexpr int kEventEscape = 15;
+constexpr std::uint8_t kImpliedCounters = 1 << 3;
+constexpr std::uint8_t kKeysFollow = 1 << 3;
+constexpr int kStepFollows = 6;
+constexpr int kKeyFollows = 2;
+
+// What a call of the op counts itself: comparisons, moves, swaps.
+constexpr RecordedCounters ImpliedCounters(TraceOp op) {
+  switch (op) {
+    case TraceOp::VisibleCompare:
+    case TraceOp::KeyCompare: return {1, 0, 0};
+    case TraceOp::Swap: return {0, 0, 1};
+    default: return {0, 1, 0};
+  }
+}
+constexpr bool HasPositions(TraceOp op) { return op != TraceOp::KeyCompare && op != TraceOp::CopyRecord; }
+constexpr bool HasTwoPositions(TraceOp op) {
+  return op == TraceOp::VisibleCompare || op == TraceOp::Swap || op == TraceOp::Move ||
+         op == TraceOp::MoveToBuffer;
+}
 
 void PutNumber(std::vector<std::uint8_t>& out, std::uint64_t v) {
   while (v >= 0x80) {
@@ -108,9 +143,10 @@ void ApplyHighlight(ColumnState& s) {
 }
 
 std::uint64_t KeyIntervalFor(int columns) {
-  // A key frame costs 12 bytes a column: one every 6 x columns calls (at least 16384)
-  // keeps them at 2 bytes a call.
-  return std::bit_ceil(std::max<std::uint64_t>(16384, std::uint64_t(columns) * 6));
+  // A key frame costs 18 bytes a column (the picture, and the keys of the element
+  // array of 1.5 x columns): one every 8 x columns calls (at least 16384) keeps them
+  // at about 2 bytes a call.
+  return std::bit_ceil(std::max<std::uint64_t>(16384, std::uint64_t(columns) * 8));
 }
 
 RecordedCounters CountersNow() {
@@ -122,17 +158,33 @@ RecordedCounters CountersNow() {
 
 std::size_t Recording::Bytes() const {
   std::size_t n = bytes_.size();
-  for (const KeyFrame& k : keys_) n += k.State.size() * sizeof(ColumnState) + sizeof(KeyFrame);
+  for (const KeyFrame& k : keys_)
+    n += k.State.size() * sizeof(ColumnState) + k.Keys.size() * sizeof(std::int32_t) + sizeof(KeyFrame);
   return n;
 }
 
 // --- writing ---
 
+// What a call does to the keys at its positions, and the positions it leaves for the
+// next call's code: the writer and the replay alike.
+void Recording::ApplyCall(TraceOp op, int a, int b, std::int32_t* keys, KeyFrame::Places& last) {
+  switch (op) {
+    case TraceOp::Swap: std::swap(keys[a], keys[b]); break;
+    case TraceOp::Move: keys[a] = keys[b]; break;
+    case TraceOp::Write: keys[a] = b; break;
+    case TraceOp::Read: last.Read = keys[a]; break;
+    case TraceOp::MoveToBuffer: last.Buffered = keys[b]; break;
+    default: break;
+  }
+  last.A = a;
+  if (HasTwoPositions(op)) last.B = b;
+}
+
 class RecordingWriter {
  public:
   explicit RecordingWriter(Recording& r) : r_(r) {}
 
-  // At the run's start, after its first drawing: the start picture.
+  // At the run's start, before its first call: the start picture.
   void Begin() {
     const int n = ColumnCount();
     r_.Columns = n;
@@ -159,56 +211,155 @@ class RecordingWriter {
       }
       state_[std::size_t(i)] = {e.Key, BgrToRgb(ColumnColor(Word(i))), e.StartPos, ColumnKind::Line};
     }
+    keys_.resize(Elements.size());
+    for (std::size_t i = 0; i < Elements.size(); ++i) keys_[i] = Elements[i].Key;
     last_ = CountersNow();
+    r_.keys_.clear();
+    r_.calls_ = 0;
+    bytes_.size = 0;
+    inCall_ = false;
+    previous_ = 0;
+    places_ = {};
   }
 
-  void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 4 + 64); }
+  void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 6 + 64); }
 
-  [[gnu::always_inline]] void Call(TraceOp op, int a, int b) {
+  // The raw events from `p` to `end`, as the event buffer holds them.
+  void Code(const std::uint64_t* p, const std::uint64_t* end) {
+    while (p < end) {
+      const std::uint64_t w = p[0];
+      if ((w & kDrawEventKind) == 0) {
+        Call(w, p[1], p[2]);
+        p += kCallEventWords;
+      } else {
+        Draw(w, p[1]);
+        p += kDrawEventWords;
+      }
+    }
+  }
+
+  // The run's end: `counters` are the report's (its own stability check counted after).
+  void Finish(const RecordedCounters& counters) {
+    if (r_.keys_.empty()) PushKeyFrame();
+    if (inCall_) EndCall(counters.Comparisons, counters.Moves, counters.Swaps);
+    inCall_ = false;
+    r_.bytes_.assign(bytes_.data.get(), bytes_.data.get() + bytes_.size);
+  }
+
+  std::uint64_t Calls() const { return r_.calls_ + (inCall_ ? 1 : 0); }
+
+ private:
+  [[gnu::always_inline]] void Call(std::uint64_t w, std::uint64_t counted, std::uint64_t keys) {
+    // The counters before this call from their low bits: no call counts 2^20 alone.
+    const std::int64_t comparisons =
+        last_.Comparisons + std::int64_t((counted - std::uint64_t(last_.Comparisons)) & 0xFFFFFF);
+    const std::int64_t moves = last_.Moves + std::int64_t(((counted >> 24) - std::uint64_t(last_.Moves)) & 0xFFFFF);
+    const std::int64_t swaps = last_.Swaps + std::int64_t(((counted >> 44) - std::uint64_t(last_.Swaps)) & 0xFFFFF);
     if (inCall_) [[likely]] {
-      EndCall(CompareCount.load(std::memory_order_relaxed), MoveCount.load(std::memory_order_relaxed),
-              SwapCount.load(std::memory_order_relaxed));
+      EndCall(comparisons, moves, swaps);
     } else {
       PushKeyFrame();  // the start picture, with what was drawn before the first call
       inCall_ = true;
     }
+    const TraceOp op = kTraceOps[w & 7];
+    const int a = int((w >> 4) & 0x0FFFFFFF);
+    const int b = int(std::int32_t(std::uint32_t(w >> 32)));
+    op_ = op;
     events_ = 0;
-    bytes_.Ensure(1);
+    bytes_.Ensure(1 + 1 + 2 * 10 + 1 + 1 + 2 * 10);
     head_ = bytes_.size;
-    bytes_.push_back(0);  // the call's byte, set at its end
+    std::uint8_t* const at = bytes_.data.get() + head_;
+    PointerSink out{at + 1};
     displaced_ = -1;
-    switch (op) {
-      case TraceOp::VisibleCompare:
-      case TraceOp::Swap:
-      case TraceOp::Move:
-      case TraceOp::MoveToBuffer:
-        a_ = a;
-        b_ = b;
-        break;
-      case TraceOp::Read:
-      case TraceOp::Write:
-        a_ = a;
-        b_ = -1;
-        break;
-      default:
-        a_ = b_ = -1;
+    if (HasPositions(op)) {
+      std::uint8_t* const placeAt = out.p++;
+      std::uint8_t place = PlaceA(out, a);
+      if (HasTwoPositions(op)) {
+        place |= PlaceB(out, a, b) << 4;
+      } else if (op == TraceOp::Write) {
+        if (b == places_.Read) {
+        } else if (b == places_.Buffered) {
+          place |= 1 << 4;
+        } else {
+          place |= kKeyFollows << 4;
+          PutSigned(out, b);
+        }
+      }
+      // The keys the call finds against those the calls before left.
+      const std::size_t reach = std::size_t(std::max(a, HasTwoPositions(op) ? b : 0)) + 1;
+      if (reach > keys_.size()) [[unlikely]]
+        keys_.resize(reach, 0);
+      std::int32_t* const k = keys_.data();
+      const auto keyA = std::int32_t(std::uint32_t(keys));
+      const auto keyB = std::int32_t(std::uint32_t(keys >> 32));
+      const bool wrongA = TouchesElementAtA(op) && k[a] != keyA;
+      const bool wrongB = TouchesElementAtB(op) && k[b] != keyB;
+      if (wrongA || wrongB) [[unlikely]] {
+        place |= kKeysFollow;
+        out.push_back(std::uint8_t(wrongA | wrongB << 1));
+        if (wrongA) PutSigned(out, keyA);
+        if (wrongB) PutSigned(out, keyB);
+        if (wrongA) k[a] = keyA;
+        if (wrongB) k[b] = keyB;
+      }
+      *placeAt = place;
+      Recording::ApplyCall(op, a, b, k, places_);
+      // The columns the drawing of this call refers to.
+      a_ = op == TraceOp::MoveToBuffer ? -1 : a;
+      b_ = HasTwoPositions(op) ? b : -1;
+    } else {
+      a_ = b_ = -1;
     }
+    *at = 0;  // the call's byte, set at its end
+    bytes_.size = std::size_t(out.p - bytes_.data.get());
+  }
+
+  static std::uint8_t PlaceA(PointerSink& out, int a, const Recording::KeyFrame::Places& last) {
+    if (a == last.A) return 0;
+    if (a == last.A + 1) return 1;
+    if (a == last.A - 1) return 2;
+    if (a == last.B) return 3;
+    if (a == last.B + 1) return 4;
+    if (a == last.B - 1) return 5;
+    PutSigned(out, std::int64_t(a) - last.A);
+    return kStepFollows;
+  }
+  std::uint8_t PlaceA(PointerSink& out, int a) const { return PlaceA(out, a, places_); }
+  std::uint8_t PlaceB(PointerSink& out, int a, int b) const {
+    if (b == a + 1) return 0;
+    if (b == a - 1) return 1;
+    if (b == places_.B) return 2;
+    if (b == places_.B + 1) return 3;
+    if (b == places_.B - 1) return 4;
+    if (b == a) return 5;
+    if (b == places_.A) return 7;
+    PutSigned(out, std::int64_t(b) - a);
+    return kStepFollows;
   }
 
   // Drawn before the first call: part of the start picture.
-  void DrawBeforeCalls(DrawOp op, int c) {
-    if (c < 0 || c >= r_.Columns) return;
-    if (op == DrawOp::Line || op == DrawOp::LineOver) Restate(c);
+  void DrawBeforeCalls(DrawOp op, int c, std::int32_t key, std::uint32_t rgb, std::uint16_t start) {
+    if (op == DrawOp::Line || op == DrawOp::LineOver) state_[std::size_t(c)] = {key, rgb, start, ColumnKind::Line};
     if (op == DrawOp::Blank) ApplyBlank(state_[std::size_t(c)]);
     if (op == DrawOp::Highlight) ApplyHighlight(state_[std::size_t(c)]);
   }
 
   // Everything the change needs is read into locals first: the bytes written through
   // a byte pointer would otherwise make the compiler load each again after every byte.
-  [[gnu::always_inline]] void Draw(DrawOp op, int c) {
+  [[gnu::always_inline]] void Draw(std::uint64_t w, std::uint64_t element) {
+    const auto op = DrawOp(int(w & 15) - int(kDrawEventKind));
+    const int c = int((w >> 4) & 0xFFFF);
     const int columns = r_.Columns;
-    if (unsigned(c) >= unsigned(columns)) [[unlikely]]
+    if (c >= columns) [[unlikely]]
       return;
+    const std::uint16_t start = std::uint16_t(w >> 20);
+    const auto key = std::int32_t(std::uint32_t(element));
+    const std::uint32_t foreground = r_.Foreground;
+    const std::uint32_t rgb = lineColoured_ ? foreground : BgrToRgb(std::uint32_t(element >> 32));
+    if (!inCall_) [[unlikely]] {
+      DrawBeforeCalls(op, c, key, rgb, start);
+      return;
+    }
     bytes_.Ensure(kLongestChange);
     ColumnState* const state = state_.data();
     ColumnState& s = state[std::size_t(c)];
@@ -229,11 +380,6 @@ class RecordingWriter {
     switch (op) {
       case DrawOp::Line:
       case DrawOp::LineOver: {
-        const TSortElement& e = Elements[std::size_t(c)];
-        const std::uint16_t start = e.StartPos;
-        const std::int32_t key = e.Key;
-        const std::uint32_t foreground = r_.Foreground;
-        const std::uint32_t rgb = lineColoured_ ? foreground : BgrToRgb(e.Color);
         const int a = a_, b = b_;
         const auto holds = [&](int column) {
           return column >= 0 && column < columns && column != c && state[std::size_t(column)].Start == start;
@@ -281,20 +427,8 @@ class RecordingWriter {
     ++events_;
   }
 
-  // The run's end: `counters` are the report's (its own stability check counted after).
-  void Finish(const RecordedCounters& counters) {
-    if (r_.keys_.empty()) PushKeyFrame();
-    if (inCall_) EndCall(counters.Comparisons, counters.Moves, counters.Swaps);
-    inCall_ = false;
-    r_.bytes_.assign(bytes_.data.get(), bytes_.data.get() + bytes_.size);
-  }
-
-  std::uint64_t Calls() const { return r_.calls_ + (inCall_ ? 1 : 0); }
-
- private:
-  // The counters read one by one: a copy of the three as one struct would wait for
-  // the stores before it and cost more than the rest of the call. The usual call is
-  // coded here in place; the rest, and the key frames, out of the way.
+  // The counters as the next call found them. The usual call is coded here in place;
+  // the rest, and the key frames, out of the way.
   [[gnu::always_inline]] void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
     const std::int64_t dc = comparisons - last_.Comparisons;
     const std::int64_t dm = moves - last_.Moves;
@@ -302,27 +436,29 @@ class RecordingWriter {
     last_.Comparisons = comparisons;
     last_.Moves = moves;
     last_.Swaps = swaps;
-    if (std::uint64_t(dc) < kCompareEscape && std::uint64_t(dm) < 2 && std::uint64_t(ds) < 2 &&
-        events_ < kEventEscape) [[likely]] {
-      bytes_.data[head_] = std::uint8_t(events_ << 4 | dc | dm << 2 | ds << 3);
+    const RecordedCounters implied = ImpliedCounters(op_);
+    const std::uint8_t op = std::uint8_t(TraceOpIndex(op_));
+    if (dc == implied.Comparisons && dm == implied.Moves && ds == implied.Swaps && events_ < kEventEscape)
+        [[likely]] {
+      bytes_.data[head_] = std::uint8_t(events_ << 4 | kImpliedCounters | op);
     } else {
-      EndUnusualCall(dc, dm, ds);
+      EndUnusualCall(op, dc, dm, ds);
     }
     ++r_.calls_;
     if ((r_.calls_ & (r_.keyInterval_ - 1)) == 0) [[unlikely]]
       PushKeyFrame();
   }
 
-  // Seldom: the numbers go between the call's byte and its changes.
-  [[gnu::noinline]] void EndUnusualCall(std::int64_t dc, std::int64_t dm, std::int64_t ds) {
+  // Seldom: the numbers go between the call's byte and the rest of its record.
+  [[gnu::noinline]] void EndUnusualCall(std::uint8_t op, std::int64_t dc, std::int64_t dm, std::int64_t ds) {
     ByteSink& out = bytes_;
-    const bool plain = dc >= 0 && dc < kCompareEscape && (dm == 0 || dm == 1) && (ds == 0 || ds == 1);
-    std::uint8_t head = std::uint8_t(std::min(events_, kEventEscape) << 4);
+    const RecordedCounters implied = ImpliedCounters(op_);
+    const bool plain = dc == implied.Comparisons && dm == implied.Moves && ds == implied.Swaps;
+    std::uint8_t head = std::uint8_t(std::min(events_, kEventEscape) << 4 | op);
     std::vector<std::uint8_t> extra;
     if (plain) {
-      head |= std::uint8_t(dc | (dm << 2) | (ds << 3));
+      head |= kImpliedCounters;
     } else {
-      head |= kCompareEscape;
       PutSigned(extra, dc);
       PutSigned(extra, dm);
       PutSigned(extra, ds);
@@ -336,19 +472,17 @@ class RecordingWriter {
     out.size += extra.size();
   }
 
-  void Restate(int c) {
-    const TSortElement& e = Elements[std::size_t(c)];
-    state_[std::size_t(c)] = {e.Key, BgrToRgb(ColumnColor(Word(c))), e.StartPos, ColumnKind::Line};
-  }
-
   [[gnu::noinline]] void PushKeyFrame() {
-    r_.keys_.push_back({r_.calls_, bytes_.size, last_, previous_, state_});
+    r_.keys_.push_back({r_.calls_, bytes_.size, last_, previous_, state_, places_, keys_});
   }
 
   Recording& r_;
   ByteSink bytes_;  // the call records, handed to the recording at the end
   std::vector<ColumnState> state_;
+  std::vector<std::int32_t> keys_;  // the key at every position, as the calls left them
+  Recording::KeyFrame::Places places_;
   std::size_t head_ = 0;  // where the current call's byte stands
+  TraceOp op_ = TraceOp::KeyCompare;
   int events_ = 0;
   int previous_ = 0;
   int a_ = -1, b_ = -1;
@@ -377,29 +511,77 @@ void RecordingCursor::Load(const Recording::KeyFrame& key) {
   counters_ = key.Counters;
   previousColumn_ = key.PreviousColumn;
   state_ = key.State;
+  places_ = key.Last;
+  keys_ = key.Keys;
+  last_ = {};
 }
 
-bool RecordingCursor::Decode(std::vector<int>* changed, bool apply) {
+bool RecordingCursor::Decode(std::vector<int>* changed) {
   if (AtEnd()) return false;
   const std::uint8_t* p = r_->bytes_.data() + offset_;
   const std::uint8_t head = *p++;
+  const TraceOp op = kTraceOps[head & 7];
   int events = head >> 4;
-  if ((head & 3) == kCompareEscape) {
+  if (head & kImpliedCounters) {
+    const RecordedCounters implied = ImpliedCounters(op);
+    counters_.Comparisons += implied.Comparisons;
+    counters_.Moves += implied.Moves;
+    counters_.Swaps += implied.Swaps;
+  } else {
     counters_.Comparisons += GetSigned(p);
     counters_.Moves += GetSigned(p);
     counters_.Swaps += GetSigned(p);
-  } else {
-    counters_.Comparisons += head & 3;
-    counters_.Moves += (head >> 2) & 1;
-    counters_.Swaps += (head >> 3) & 1;
   }
   if (events == kEventEscape) events = int(GetNumber(p));
+  last_ = {op, 0, 0, 0, 0};
+  if (HasPositions(op)) {
+    const std::uint8_t place = *p++;
+    int a = 0;
+    switch (place & 7) {
+      case 0: a = places_.A; break;
+      case 1: a = places_.A + 1; break;
+      case 2: a = places_.A - 1; break;
+      case 3: a = places_.B; break;
+      case 4: a = places_.B + 1; break;
+      case 5: a = places_.B - 1; break;
+      default: a = int(places_.A + GetSigned(p)); break;
+    }
+    int b = 0;
+    const int code = (place >> 4) & 7;
+    if (HasTwoPositions(op)) {
+      switch (code) {
+        case 0: b = a + 1; break;
+        case 1: b = a - 1; break;
+        case 2: b = places_.B; break;
+        case 3: b = places_.B + 1; break;
+        case 4: b = places_.B - 1; break;
+        case 5: b = a; break;
+        case 7: b = places_.A; break;
+        default: b = int(a + GetSigned(p)); break;
+      }
+    } else if (op == TraceOp::Write) {
+      b = code == 0 ? places_.Read : code == 1 ? places_.Buffered : std::int32_t(GetSigned(p));
+    }
+    const std::size_t reach = std::size_t(std::max(a, HasTwoPositions(op) ? b : 0)) + 1;
+    if (reach > keys_.size()) keys_.resize(reach, 0);
+    if (place & kKeysFollow) {
+      const std::uint8_t which = *p++;
+      if (which & 1) keys_[std::size_t(a)] = std::int32_t(GetSigned(p));
+      if (which & 2) keys_[std::size_t(b)] = std::int32_t(GetSigned(p));
+    }
+    last_.A = a;
+    last_.B = b;
+    if (TouchesElementAtA(op)) last_.KeyA = keys_[std::size_t(a)];
+    if (TouchesElementAtB(op)) last_.KeyB = keys_[std::size_t(b)];
+    if (op == TraceOp::Write) last_.KeyA = b;
+    Recording::ApplyCall(op, a, b, keys_.data(), places_);
+  }
   if (changed) changed->insert(changed->end(), highlighted_.begin(), highlighted_.end());
   highlighted_.clear();
   int displaced = -1;
   for (int e = 0; e < events; ++e) {
     const std::uint8_t h = *p++;
-    const auto op = DrawOp(h & 3);
+    const auto draw = DrawOp(h & 3);
     int c = previousColumn_;
     switch ((h >> 2) & 3) {
       case 0: c += int(GetSigned(p)); break;
@@ -410,7 +592,7 @@ bool RecordingCursor::Decode(std::vector<int>* changed, bool apply) {
     previousColumn_ = c;
     ColumnState& s = state_[std::size_t(c)];
     if (changed) changed->push_back(c);
-    if (op == DrawOp::Line || op == DrawOp::LineOver) {
+    if (draw == DrawOp::Line || draw == DrawOp::LineOver) {
       int start = s.Start;
       switch ((h >> 4) & 3) {
         case 0: break;
@@ -431,12 +613,12 @@ bool RecordingCursor::Decode(std::vector<int>* changed, bool apply) {
         }
       }
       displaced = s.Start;
-      if (apply) s = {key, rgb, std::uint16_t(start), ColumnKind::Line};
-    } else if (op == DrawOp::Blank) {
-      if (apply) ApplyBlank(s);
+      s = {key, rgb, std::uint16_t(start), ColumnKind::Line};
+    } else if (draw == DrawOp::Blank) {
+      ApplyBlank(s);
     } else {
       highlighted_.push_back(c);
-      if (apply) ApplyHighlight(s);
+      ApplyHighlight(s);
     }
   }
   offset_ = std::size_t(p - r_->bytes_.data());
@@ -444,7 +626,7 @@ bool RecordingCursor::Decode(std::vector<int>* changed, bool apply) {
   return true;
 }
 
-bool RecordingCursor::Step(std::vector<int>* changed) { return Decode(changed, true); }
+bool RecordingCursor::Step(std::vector<int>* changed) { return Decode(changed); }
 
 void RecordingCursor::SeekTo(std::uint64_t k) {
   k = std::min(k, r_->Calls());
@@ -457,7 +639,7 @@ void RecordingCursor::SeekTo(std::uint64_t k) {
                              [](std::uint64_t v, const Recording::KeyFrame& f) { return v < f.Call; });
   const Recording::KeyFrame& key = *std::prev(it);
   if (k < call_ || key.Call > call_) Load(key);
-  while (call_ < k) Decode(nullptr, true);
+  while (call_ < k) Decode(nullptr);
 }
 
 bool RecordingCursor::CallChangesPicture(std::uint64_t k) const {
@@ -494,7 +676,7 @@ void RecordingCursor::StepBackToChange() {
     std::vector<int> changed;
     while (call_ < here) {
       changed.clear();
-      Decode(&changed, true);
+      Decode(&changed);
       if (!changed.empty() && call_ < here) found = call_;
     }
     if (found) {
@@ -515,8 +697,7 @@ namespace {
 
 struct Session {
   RecordingWriter* writer = nullptr;
-  const std::function<void(std::uint64_t)>* observer = nullptr;
-  std::optional<Recording>* result = nullptr;
+  const std::function<void(std::uint64_t, TraceOp, int, int)>* observer = nullptr;
   std::uint64_t calls = 0;
   std::uint64_t limit = 0;
   bool overLimit = false;
@@ -532,38 +713,168 @@ void CountCall(TraceOp, int, int) {
   }
 }
 
-void RecordDraw(DrawOp op, int column) { gSession.writer->Draw(op, column); }
-
 // Past the limit the run only counts on to its abort; nothing more is recorded.
-[[gnu::noinline]] void PastLimit() {
+void PastLimit() {
   gSession.overLimit = true;
   AbortRequested = true;
+  gSession.calls = gSession.limit + 1;
   gTraceHook = &CountCall;
   gDrawHook = nullptr;
 }
 
-void RecordCall(TraceOp op, int a, int b) {
-  if (++gSession.calls > gSession.limit) [[unlikely]] {
-    PastLimit();
-    return;
-  }
-  gSession.writer->Call(op, a, b);
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set);
 }
+
+// The raw events handed from the run to the writer a chunk at a time. With a thread of
+// its own the writer codes one chunk while the run fills the next; the two meet once a
+// chunk, never per event.
+class EventPipe {
+ public:
+  static constexpr std::size_t kChunkWords = std::size_t(1) << 15;  // 256 KiB
+  static constexpr int kChunks = 8;
+  // gEvents.End stands this far before a chunk's end: room for the event that reaches it.
+  static constexpr std::size_t kSlack = 8;
+
+  EventPipe(RecordingWriter& writer, bool aside, std::uint64_t limit)
+      : writer_(writer), aside_(aside), limit_(limit) {
+    for (int i = 0; i < (aside ? kChunks : 1); ++i) {
+      chunks_.emplace_back(new std::uint64_t[kChunkWords]);
+      free_.push_back(i);
+    }
+    if (aside_) thread_ = std::thread([this] { Work(); });
+  }
+  ~EventPipe() { Close(); }
+
+  // Points gEvents at a free chunk, with everything handed on before coded.
+  void Open() {
+    Drain();
+    Take();
+  }
+
+  // gEvents.Full: the filled chunk to the writer, a free one to fill.
+  void HandOn() {
+    const int index = current_;
+    const std::size_t used = std::size_t(gEvents.At - chunks_[std::size_t(index)].get());
+    current_ = -1;
+    if (!aside_) {
+      Code(index, used);
+      free_.push_back(index);
+    } else {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        full_.push_back({index, used});
+      }
+      work_.notify_one();
+    }
+    Take();
+    if (overLimit_.load(std::memory_order_relaxed)) PastLimit();
+  }
+
+  // Everything handed on and what is filled coded; the writer idle.
+  void Drain() {
+    if (current_ >= 0) {
+      const int index = current_;
+      const std::size_t used = std::size_t(gEvents.At - chunks_[std::size_t(index)].get());
+      current_ = -1;
+      if (!aside_) {
+        Code(index, used);
+        free_.push_back(index);
+      } else {
+        std::lock_guard<std::mutex> lock(mutex_);
+        full_.push_back({index, used});
+      }
+      work_.notify_one();
+    }
+    if (aside_) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      idle_.wait(lock, [this] { return full_.empty() && !busy_; });
+    }
+    gEvents = {};
+  }
+
+  void Close() {
+    Drain();
+    if (thread_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+      }
+      work_.notify_one();
+      thread_.join();
+    }
+  }
+
+  bool OverLimit() const { return overLimit_.load(std::memory_order_relaxed); }
+
+ private:
+  void Take() {
+    if (aside_) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      idle_.wait(lock, [this] { return !free_.empty(); });
+      current_ = free_.front();
+      free_.pop_front();
+    } else {
+      current_ = free_.front();
+      free_.pop_front();
+    }
+    std::uint64_t* base = chunks_[std::size_t(current_)].get();
+    gEvents.At = base;
+    gEvents.End = base + (kChunkWords - kSlack);
+    gEvents.Full = &FullHook;
+  }
+
+  void Code(int index, std::size_t used) {
+    const std::uint64_t* base = chunks_[std::size_t(index)].get();
+    writer_.Code(base, base + used);
+    if (writer_.Calls() > limit_) overLimit_.store(true, std::memory_order_relaxed);
+  }
+
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      work_.wait(lock, [this] { return !full_.empty() || closing_; });
+      if (full_.empty()) return;
+      const auto [index, used] = full_.front();
+      full_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      Code(index, used);
+      lock.lock();
+      busy_ = false;
+      free_.push_back(index);
+      idle_.notify_all();
+    }
+  }
+
+  static void FullHook();
+
+  RecordingWriter& writer_;
+  const bool aside_;
+  const std::uint64_t limit_;
+  std::vector<std::unique_ptr<std::uint64_t[]>> chunks_;
+  std::deque<int> free_;
+  std::deque<std::pair<int, std::size_t>> full_;
+  int current_ = -1;  // the chunk gEvents fills
+  std::mutex mutex_;
+  std::condition_variable work_, idle_;
+  bool busy_ = false, closing_ = false;
+  std::atomic<bool> overLimit_{false};
+  std::thread thread_;
+};
+
+EventPipe* gPipe = nullptr;
+void EventPipe::FullHook() { gPipe->HandOn(); }
 
 // With the request's observer, which sees each call before it is made.
 void RecordObservedCall(TraceOp op, int a, int b) {
-  (*gSession.observer)(gSession.calls);
-  RecordCall(op, a, b);
+  (*gSession.observer)(gSession.calls, op, a, b);
+  ++gSession.calls;
+  PutTraceEvent(op, a, b);
 }
-
-// The first call: from here the drawing goes into the calls' records.
-void RecordFirstCall(TraceOp op, int a, int b) {
-  gTraceHook = gSession.observer ? &RecordObservedCall : &RecordCall;
-  gDrawHook = &RecordDraw;
-  gTraceHook(op, a, b);
-}
-
-void RecordDrawBeforeCalls(DrawOp op, int column) { gSession.writer->DrawBeforeCalls(op, column); }
 
 void StopObserving() {
   gTraceHook = nullptr;
@@ -574,9 +885,10 @@ void StopObserving() {
 void OnRunStart() {
   gSession.calls = 0;
   if (gSession.writer) {
+    gPipe->Open();
     gSession.writer->Begin();
-    gTraceHook = &RecordFirstCall;
-    gDrawHook = &RecordDrawBeforeCalls;
+    gTraceHook = gSession.observer ? &RecordObservedCall : &PutTraceEvent;
+    gDrawHook = &PutDrawEvent;
   } else {
     gTraceHook = &CountCall;
   }
@@ -653,7 +965,14 @@ RecordingResult RecordEntry(const RecordingRequest& request, HeadlessHost& host)
   gSession.writer = &writer;
   gSession.observer = request.Observer ? &request.Observer : nullptr;
   const auto started = std::chrono::steady_clock::now();
-  RunOnce(request, host);
+  {
+    EventPipe pipe(writer, request.CodeOnOtherCore && UsableCores() > 1, request.CallLimit);
+    gPipe = &pipe;
+    RunOnce(request, host);
+    pipe.Close();
+    gPipe = nullptr;
+    if (pipe.OverLimit()) gSession.overLimit = true;
+  }
   out.RecordingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   gSession.writer = nullptr;
   if (gSession.overLimit) {
