@@ -73,18 +73,26 @@ constexpr TraceOp kTraceOps[8] = {TraceOp::VisibleCompare, TraceOp::KeyCompare, 
                                   TraceOp::Move, TraceOp::Read, TraceOp::Write,
                                   TraceOp::MoveToBuffer, TraceOp::CopyRecord};
 
+[[gnu::always_inline]] inline void StoreEventWord(std::uint64_t* at, std::uint64_t v) {
+#ifdef ORD_CACHED_EVENTS
+  *at = v;
+#else
+  __builtin_ia32_movnti64(reinterpret_cast<long long*>(at), (long long)v);
+#endif
+}
+
 [[gnu::always_inline]] inline void PutCallEvent(TraceOp op, int a, int b) {
   std::uint64_t* p = gEvents.At;
-  p[0] = TraceOpIndex(op) | std::uint64_t(std::uint32_t(a) & 0x0FFFFFFFu) << 4 | std::uint64_t(std::uint32_t(b)) << 32;
-  p[1] = (std::uint64_t(CompareCount.load(std::memory_order_relaxed)) & 0xFFFFFF) |
+  StoreEventWord(p, TraceOpIndex(op) | std::uint64_t(std::uint32_t(a) & 0x0FFFFFFFu) << 4 | std::uint64_t(std::uint32_t(b)) << 32);
+  StoreEventWord(p + 1, (std::uint64_t(CompareCount.load(std::memory_order_relaxed)) & 0xFFFFFF) |
          (std::uint64_t(MoveCount.load(std::memory_order_relaxed)) & 0xFFFFF) << 24 |
-         std::uint64_t(SwapCount.load(std::memory_order_relaxed)) << 44;
+         std::uint64_t(SwapCount.load(std::memory_order_relaxed)) << 44);
   if (TouchesElementAtA(op) || TouchesElementAtB(op)) {
     const TSortElement* e = Elements.data();
     std::uint64_t keys = 0;
     if (TouchesElementAtA(op)) keys = std::uint32_t(e[std::size_t(a)].Key);
     if (TouchesElementAtB(op)) keys |= std::uint64_t(std::uint32_t(e[std::size_t(b)].Key)) << 32;
-    p[2] = keys;
+    StoreEventWord(p + 2, keys);
   }
   p += kCallEventWords;
   gEvents.At = p;
@@ -144,11 +152,11 @@ void CallDrawHookSerialized(DrawOp op, int column);
   std::uint64_t* p = gEvents.At;
   if (op == DrawOp::Line || op == DrawOp::LineOver) {
     const TSortElement& e = Elements[std::size_t(column)];
-    p[0] = (kDrawEventKind + std::uint64_t(op)) | std::uint64_t(std::uint32_t(column)) << 4 |
-           std::uint64_t(e.StartPos) << 20;
-    p[1] = std::uint32_t(e.Key) | std::uint64_t(e.Color) << 32;
+    StoreEventWord(p, (kDrawEventKind + std::uint64_t(op)) | std::uint64_t(std::uint32_t(column)) << 4 |
+           std::uint64_t(e.StartPos) << 20);
+    StoreEventWord(p + 1, std::uint32_t(e.Key) | std::uint64_t(e.Color) << 32);
   } else {
-    p[0] = (kDrawEventKind + std::uint64_t(op)) | std::uint64_t(std::uint32_t(column)) << 4;
+    StoreEventWord(p, (kDrawEventKind + std::uint64_t(op)) | std::uint64_t(std::uint32_t(column)) << 4);
   }
   p += kDrawEventWords;
   gEvents.At = p;

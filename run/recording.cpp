@@ -8,9 +8,8 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -54,7 +53,6 @@ namespace {
 
 constexpr int kEventEscape = 15;
 constexpr std::uint8_t kImpliedCounters = 1 << 3;
-constexpr std::uint8_t kKeysFollow = 1 << 3;
 constexpr int kStepFollows = 6;
 constexpr int kKeyFollows = 2;
 
@@ -157,7 +155,7 @@ RecordedCounters CountersNow() {
 }  // namespace
 
 std::size_t Recording::Bytes() const {
-  std::size_t n = bytes_.size();
+  std::size_t n = bytes_.size() + drawBytes_.size() + keyBytes_.size();
   for (const KeyFrame& k : keys_)
     n += k.State.size() * sizeof(ColumnState) + k.Keys.size() * sizeof(std::int32_t) + sizeof(KeyFrame);
   return n;
@@ -180,9 +178,211 @@ void Recording::ApplyCall(TraceOp op, int a, int b, std::int32_t* keys, KeyFrame
   if (HasTwoPositions(op)) last.B = b;
 }
 
-class RecordingWriter {
+// The calls' stream: each call's op, positions and counters, the keys it found where
+// the calls before did not leave them, the number of changes it drew.
+class CallCoder {
  public:
-  explicit RecordingWriter(Recording& r) : r_(r) {}
+  struct Frame {
+    std::uint64_t Call = 0;
+    std::size_t Offset = 0;
+    RecordedCounters Counters;
+    Recording::KeyFrame::Places Last;
+  };
+
+  void Begin(std::uint64_t interval) {
+    interval_ = interval;
+    last_ = CountersNow();
+    frames_.clear();
+    calls_ = 0;
+    bytes_.size = 0;
+    inCall_ = false;
+    places_ = {};
+    events_ = 0;
+  }
+
+  void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 3 + 64); }
+
+  void Code(const std::uint64_t* p, const std::uint64_t* end) {
+    while (p < end) {
+      __builtin_prefetch(p + 512);  // the events come from memory, not from a cache
+      const std::uint64_t w = p[0];
+      if ((w & kDrawEventKind) == 0) {
+        Call(w, p[1], p[2]);
+        p += kCallEventWords;
+      } else {
+        ++events_;
+        p += kDrawEventWords;
+      }
+    }
+  }
+
+  void Finish(const RecordedCounters& counters, std::vector<std::uint8_t>& out) {
+    if (frames_.empty()) PushFrame();
+    if (inCall_) EndCall(counters.Comparisons, counters.Moves, counters.Swaps);
+    inCall_ = false;
+    out.assign(bytes_.data.get(), bytes_.data.get() + bytes_.size);
+  }
+
+  std::uint64_t Calls() const { return calls_ + (inCall_ ? 1 : 0); }
+  std::uint64_t Ended() const { return calls_; }
+  std::vector<Frame>& Frames() { return frames_; }
+
+ private:
+  [[gnu::always_inline]] void Call(std::uint64_t w, std::uint64_t counted, std::uint64_t keys) {
+    // The counters before this call from their low bits: no call counts 2^20 alone.
+    const std::int64_t comparisons =
+        last_.Comparisons + std::int64_t((counted - std::uint64_t(last_.Comparisons)) & 0xFFFFFF);
+    const std::int64_t moves = last_.Moves + std::int64_t(((counted >> 24) - std::uint64_t(last_.Moves)) & 0xFFFFF);
+    const std::int64_t swaps = last_.Swaps + std::int64_t(((counted >> 44) - std::uint64_t(last_.Swaps)) & 0xFFFFF);
+    if (inCall_) [[likely]] {
+      EndCall(comparisons, moves, swaps);
+    } else {
+      PushFrame();  // the start, with what was drawn before the first call
+      inCall_ = true;
+    }
+    events_ = 0;
+    const TraceOp op = kTraceOps[w & 7];
+    const int a = int((w >> 4) & 0x0FFFFFFF);
+    const int b = int(std::int32_t(std::uint32_t(w >> 32)));
+    op_ = op;
+    bytes_.Ensure(1 + 1 + 2 * 10 + 1 + 2 * 10);
+    head_ = bytes_.size;
+    std::uint8_t* const at = bytes_.data.get() + head_;
+    PointerSink out{at + 1};
+    if (HasPositions(op)) {
+      Recording::KeyFrame::Places& last = places_;
+      std::uint8_t* const placeAt = out.p++;
+      std::uint8_t place;
+      if (a == last.A) {
+        place = 0;
+      } else if (a == last.A + 1) {
+        place = 1;
+      } else if (a == last.A - 1) {
+        place = 2;
+      } else if (a == last.B) {
+        place = 3;
+      } else if (a == last.B + 1) {
+        place = 4;
+      } else if (a == last.B - 1) {
+        place = 5;
+      } else {
+        place = kStepFollows;
+        PutSigned(out, std::int64_t(a) - last.A);
+      }
+      const bool two = HasTwoPositions(op);
+      if (two) {
+        int code;
+        if (b == a + 1) {
+          code = 0;
+        } else if (b == a - 1) {
+          code = 1;
+        } else if (b == last.B) {
+          code = 2;
+        } else if (b == last.B + 1) {
+          code = 3;
+        } else if (b == last.B - 1) {
+          code = 4;
+        } else if (b == a) {
+          code = 5;
+        } else if (b == last.A) {
+          code = 7;
+        } else {
+          code = kStepFollows;
+          PutSigned(out, std::int64_t(b) - a);
+        }
+        place |= std::uint8_t(code << 4);
+      } else if (op == TraceOp::Write) {
+        if (b == last.Read) {
+        } else if (b == last.Buffered) {
+          place |= 1 << 4;
+        } else {
+          place |= kKeyFollows << 4;
+          PutSigned(out, b);
+        }
+      }
+      *placeAt = place;
+      last.A = a;
+      if (two) last.B = b;
+      // The keys as the calls before left them: the ones the call found.
+      if (op == TraceOp::Read) last.Read = std::int32_t(std::uint32_t(keys));
+      if (op == TraceOp::MoveToBuffer) last.Buffered = std::int32_t(std::uint32_t(keys >> 32));
+    }
+    *at = 0;  // the call's byte, set at its end
+    bytes_.size = std::size_t(out.p - bytes_.data.get());
+  }
+
+  // The counters as the next call found them. The usual call is coded here in place;
+  // the rest, and the key frames, out of the way.
+  [[gnu::always_inline]] void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
+    const std::int64_t dc = comparisons - last_.Comparisons;
+    const std::int64_t dm = moves - last_.Moves;
+    const std::int64_t ds = swaps - last_.Swaps;
+    last_.Comparisons = comparisons;
+    last_.Moves = moves;
+    last_.Swaps = swaps;
+    const RecordedCounters implied = ImpliedCounters(op_);
+    const auto op = std::uint8_t(TraceOpIndex(op_));
+    if (dc == implied.Comparisons && dm == implied.Moves && ds == implied.Swaps && events_ < kEventEscape)
+        [[likely]] {
+      bytes_.data[head_] = std::uint8_t(events_ << 4 | kImpliedCounters | op);
+    } else {
+      EndUnusualCall(op, dc, dm, ds);
+    }
+    ++calls_;
+    if ((calls_ & (interval_ - 1)) == 0) [[unlikely]]
+      PushFrame();
+  }
+
+  // Seldom: the numbers go between the call's byte and the rest of its record.
+  [[gnu::noinline]] void EndUnusualCall(std::uint8_t op, std::int64_t dc, std::int64_t dm, std::int64_t ds) {
+    ByteSink& out = bytes_;
+    const RecordedCounters implied = ImpliedCounters(op_);
+    const bool plain = dc == implied.Comparisons && dm == implied.Moves && ds == implied.Swaps;
+    std::uint8_t head = std::uint8_t(std::min(events_, kEventEscape) << 4 | op);
+    std::vector<std::uint8_t> extra;
+    if (plain) {
+      head |= kImpliedCounters;
+    } else {
+      PutSigned(extra, dc);
+      PutSigned(extra, dm);
+      PutSigned(extra, ds);
+    }
+    if (events_ >= kEventEscape) PutNumber(extra, std::uint64_t(events_));
+    out.data[head_] = head;
+    out.Ensure(extra.size());
+    std::uint8_t* after = out.data.get() + head_ + 1;
+    std::memmove(after + extra.size(), after, out.size - head_ - 1);
+    std::memcpy(after, extra.data(), extra.size());
+    out.size += extra.size();
+  }
+
+  [[gnu::noinline]] void PushFrame() { frames_.push_back({calls_, bytes_.size, last_, places_}); }
+
+  ByteSink bytes_;
+  std::vector<Frame> frames_;
+  Recording::KeyFrame::Places places_;
+  std::uint64_t calls_ = 0;  // calls ended
+  std::uint64_t interval_ = 1;
+  std::size_t head_ = 0;  // where the current call's byte stands
+  TraceOp op_ = TraceOp::KeyCompare;
+  int events_ = 0;
+  bool inCall_ = false;
+  RecordedCounters last_;  // after the last call ended
+};
+
+// The changes' stream: every change of a column's picture, in the order made.
+class DrawCoder {
+ public:
+  struct Frame {
+    std::size_t Offset = 0;
+    int PreviousColumn = 0;
+    std::vector<ColumnState> State;
+    std::size_t KeyOffset = 0;
+    std::uint64_t NextKeys = 0;  // the call of the next record in the keys' stream
+    std::vector<std::int32_t> Keys;
+  };
+
+  explicit DrawCoder(Recording& r) : r_(r) {}
 
   // At the run's start, before its first call: the start picture.
   void Begin() {
@@ -211,25 +411,40 @@ class RecordingWriter {
       }
       state_[std::size_t(i)] = {e.Key, BgrToRgb(ColumnColor(Word(i))), e.StartPos, ColumnKind::Line};
     }
+    interval_ = r_.keyInterval_;
+    frames_.clear();
+    bytes_.size = 0;
+    keyBytes_.size = 0;
+    inCall_ = false;
+    ended_ = 0;
+    previous_ = 0;
     keys_.resize(Elements.size());
     for (std::size_t i = 0; i < Elements.size(); ++i) keys_[i] = Elements[i].Key;
-    last_ = CountersNow();
-    r_.keys_.clear();
-    r_.calls_ = 0;
-    bytes_.size = 0;
-    inCall_ = false;
-    previous_ = 0;
-    places_ = {};
+    lastKeys_ = 0;
   }
 
-  void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 6 + 64); }
+  void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 3 + 64); }
 
-  // The raw events from `p` to `end`, as the event buffer holds them.
   void Code(const std::uint64_t* p, const std::uint64_t* end) {
     while (p < end) {
+      __builtin_prefetch(p + 512);
       const std::uint64_t w = p[0];
       if ((w & kDrawEventKind) == 0) {
-        Call(w, p[1], p[2]);
+        if (inCall_) [[likely]] {
+          if ((++ended_ & (interval_ - 1)) == 0) [[unlikely]]
+            PushFrame();
+        } else {
+          PushFrame();
+          inCall_ = true;
+        }
+        // The columns the call's drawing refers to.
+        const TraceOp op = kTraceOps[w & 7];
+        const int a = int((w >> 4) & 0x0FFFFFFF);
+        const int b = int(std::int32_t(std::uint32_t(w >> 32)));
+        a_ = HasPositions(op) && op != TraceOp::MoveToBuffer ? a : -1;
+        b_ = HasTwoPositions(op) ? b : -1;
+        displaced_ = -1;
+        if (HasPositions(op)) Keys(op, a, b, p[2]);
         p += kCallEventWords;
       } else {
         Draw(w, p[1]);
@@ -238,105 +453,17 @@ class RecordingWriter {
     }
   }
 
-  // The run's end: `counters` are the report's (its own stability check counted after).
-  void Finish(const RecordedCounters& counters) {
-    if (r_.keys_.empty()) PushKeyFrame();
-    if (inCall_) EndCall(counters.Comparisons, counters.Moves, counters.Swaps);
+  void Finish(std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& keysOut) {
+    if (frames_.empty()) PushFrame();
+    if (inCall_ && (++ended_ & (interval_ - 1)) == 0) PushFrame();
     inCall_ = false;
-    r_.bytes_.assign(bytes_.data.get(), bytes_.data.get() + bytes_.size);
+    out.assign(bytes_.data.get(), bytes_.data.get() + bytes_.size);
+    keysOut.assign(keyBytes_.data.get(), keyBytes_.data.get() + keyBytes_.size);
   }
 
-  std::uint64_t Calls() const { return r_.calls_ + (inCall_ ? 1 : 0); }
+  std::vector<Frame>& Frames() { return frames_; }
 
  private:
-  [[gnu::always_inline]] void Call(std::uint64_t w, std::uint64_t counted, std::uint64_t keys) {
-    // The counters before this call from their low bits: no call counts 2^20 alone.
-    const std::int64_t comparisons =
-        last_.Comparisons + std::int64_t((counted - std::uint64_t(last_.Comparisons)) & 0xFFFFFF);
-    const std::int64_t moves = last_.Moves + std::int64_t(((counted >> 24) - std::uint64_t(last_.Moves)) & 0xFFFFF);
-    const std::int64_t swaps = last_.Swaps + std::int64_t(((counted >> 44) - std::uint64_t(last_.Swaps)) & 0xFFFFF);
-    if (inCall_) [[likely]] {
-      EndCall(comparisons, moves, swaps);
-    } else {
-      PushKeyFrame();  // the start picture, with what was drawn before the first call
-      inCall_ = true;
-    }
-    const TraceOp op = kTraceOps[w & 7];
-    const int a = int((w >> 4) & 0x0FFFFFFF);
-    const int b = int(std::int32_t(std::uint32_t(w >> 32)));
-    op_ = op;
-    events_ = 0;
-    bytes_.Ensure(1 + 1 + 2 * 10 + 1 + 1 + 2 * 10);
-    head_ = bytes_.size;
-    std::uint8_t* const at = bytes_.data.get() + head_;
-    PointerSink out{at + 1};
-    displaced_ = -1;
-    if (HasPositions(op)) {
-      std::uint8_t* const placeAt = out.p++;
-      std::uint8_t place = PlaceA(out, a);
-      if (HasTwoPositions(op)) {
-        place |= PlaceB(out, a, b) << 4;
-      } else if (op == TraceOp::Write) {
-        if (b == places_.Read) {
-        } else if (b == places_.Buffered) {
-          place |= 1 << 4;
-        } else {
-          place |= kKeyFollows << 4;
-          PutSigned(out, b);
-        }
-      }
-      // The keys the call finds against those the calls before left.
-      const std::size_t reach = std::size_t(std::max(a, HasTwoPositions(op) ? b : 0)) + 1;
-      if (reach > keys_.size()) [[unlikely]]
-        keys_.resize(reach, 0);
-      std::int32_t* const k = keys_.data();
-      const auto keyA = std::int32_t(std::uint32_t(keys));
-      const auto keyB = std::int32_t(std::uint32_t(keys >> 32));
-      const bool wrongA = TouchesElementAtA(op) && k[a] != keyA;
-      const bool wrongB = TouchesElementAtB(op) && k[b] != keyB;
-      if (wrongA || wrongB) [[unlikely]] {
-        place |= kKeysFollow;
-        out.push_back(std::uint8_t(wrongA | wrongB << 1));
-        if (wrongA) PutSigned(out, keyA);
-        if (wrongB) PutSigned(out, keyB);
-        if (wrongA) k[a] = keyA;
-        if (wrongB) k[b] = keyB;
-      }
-      *placeAt = place;
-      Recording::ApplyCall(op, a, b, k, places_);
-      // The columns the drawing of this call refers to.
-      a_ = op == TraceOp::MoveToBuffer ? -1 : a;
-      b_ = HasTwoPositions(op) ? b : -1;
-    } else {
-      a_ = b_ = -1;
-    }
-    *at = 0;  // the call's byte, set at its end
-    bytes_.size = std::size_t(out.p - bytes_.data.get());
-  }
-
-  static std::uint8_t PlaceA(PointerSink& out, int a, const Recording::KeyFrame::Places& last) {
-    if (a == last.A) return 0;
-    if (a == last.A + 1) return 1;
-    if (a == last.A - 1) return 2;
-    if (a == last.B) return 3;
-    if (a == last.B + 1) return 4;
-    if (a == last.B - 1) return 5;
-    PutSigned(out, std::int64_t(a) - last.A);
-    return kStepFollows;
-  }
-  std::uint8_t PlaceA(PointerSink& out, int a) const { return PlaceA(out, a, places_); }
-  std::uint8_t PlaceB(PointerSink& out, int a, int b) const {
-    if (b == a + 1) return 0;
-    if (b == a - 1) return 1;
-    if (b == places_.B) return 2;
-    if (b == places_.B + 1) return 3;
-    if (b == places_.B - 1) return 4;
-    if (b == a) return 5;
-    if (b == places_.A) return 7;
-    PutSigned(out, std::int64_t(b) - a);
-    return kStepFollows;
-  }
-
   // Drawn before the first call: part of the start picture.
   void DrawBeforeCalls(DrawOp op, int c, std::int32_t key, std::uint32_t rgb, std::uint16_t start) {
     if (op == DrawOp::Line || op == DrawOp::LineOver) state_[std::size_t(c)] = {key, rgb, start, ColumnKind::Line};
@@ -352,7 +479,7 @@ class RecordingWriter {
     const int columns = r_.Columns;
     if (c >= columns) [[unlikely]]
       return;
-    const std::uint16_t start = std::uint16_t(w >> 20);
+    const auto start = std::uint16_t(w >> 20);
     const auto key = std::int32_t(std::uint32_t(element));
     const std::uint32_t foreground = r_.Foreground;
     const std::uint32_t rgb = lineColoured_ ? foreground : BgrToRgb(std::uint32_t(element >> 32));
@@ -365,7 +492,7 @@ class RecordingWriter {
     ColumnState& s = state[std::size_t(c)];
     std::uint8_t* const headAt = bytes_.data.get() + bytes_.size;
     PointerSink out{headAt + 1};
-    std::uint8_t head = std::uint8_t(op);
+    auto head = std::uint8_t(op);
     const int step = c - previous_;
     if (step == 1) {
       head |= 1 << 2;
@@ -424,66 +551,54 @@ class RecordingWriter {
     }
     *headAt = head;
     bytes_.size = std::size_t(out.p - bytes_.data.get());
-    ++events_;
   }
 
-  // The counters as the next call found them. The usual call is coded here in place;
-  // the rest, and the key frames, out of the way.
-  [[gnu::always_inline]] void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
-    const std::int64_t dc = comparisons - last_.Comparisons;
-    const std::int64_t dm = moves - last_.Moves;
-    const std::int64_t ds = swaps - last_.Swaps;
-    last_.Comparisons = comparisons;
-    last_.Moves = moves;
-    last_.Swaps = swaps;
-    const RecordedCounters implied = ImpliedCounters(op_);
-    const std::uint8_t op = std::uint8_t(TraceOpIndex(op_));
-    if (dc == implied.Comparisons && dm == implied.Moves && ds == implied.Swaps && events_ < kEventEscape)
-        [[likely]] {
-      bytes_.data[head_] = std::uint8_t(events_ << 4 | kImpliedCounters | op);
-    } else {
-      EndUnusualCall(op, dc, dm, ds);
+  // The keys the call finds against those the calls before left: where they differ
+  // (an element changed without a call), a record in the keys' stream names them: the
+  // calls since the last record, which keys, the keys.
+  [[gnu::always_inline]] void Keys(TraceOp op, int a, int b, std::uint64_t found) {
+    const std::uint64_t call = ended_;  // this call's number, from 0
+    const std::size_t reach = std::size_t(std::max(a, HasTwoPositions(op) ? b : 0)) + 1;
+    if (reach > keys_.size()) [[unlikely]]
+      keys_.resize(reach, 0);
+    std::int32_t* const k = keys_.data();
+    const auto keyA = std::int32_t(std::uint32_t(found));
+    const auto keyB = std::int32_t(std::uint32_t(found >> 32));
+    const bool wrongA = TouchesElementAtA(op) && k[a] != keyA;
+    const bool wrongB = TouchesElementAtB(op) && k[b] != keyB;
+    if (wrongA || wrongB) [[unlikely]] {
+      keyBytes_.Ensure(10 + 1 + 2 * 10);
+      PointerSink out{keyBytes_.data.get() + keyBytes_.size};
+      PutNumber(out, call - lastKeys_);
+      lastKeys_ = call;
+      out.push_back(std::uint8_t(int(wrongA) | int(wrongB) << 1));
+      if (wrongA) PutSigned(out, keyA);
+      if (wrongB) PutSigned(out, keyB);
+      keyBytes_.size = std::size_t(out.p - keyBytes_.data.get());
+      if (wrongA) k[a] = keyA;
+      if (wrongB) k[b] = keyB;
     }
-    ++r_.calls_;
-    if ((r_.calls_ & (r_.keyInterval_ - 1)) == 0) [[unlikely]]
-      PushKeyFrame();
-  }
-
-  // Seldom: the numbers go between the call's byte and the rest of its record.
-  [[gnu::noinline]] void EndUnusualCall(std::uint8_t op, std::int64_t dc, std::int64_t dm, std::int64_t ds) {
-    ByteSink& out = bytes_;
-    const RecordedCounters implied = ImpliedCounters(op_);
-    const bool plain = dc == implied.Comparisons && dm == implied.Moves && ds == implied.Swaps;
-    std::uint8_t head = std::uint8_t(std::min(events_, kEventEscape) << 4 | op);
-    std::vector<std::uint8_t> extra;
-    if (plain) {
-      head |= kImpliedCounters;
-    } else {
-      PutSigned(extra, dc);
-      PutSigned(extra, dm);
-      PutSigned(extra, ds);
+    switch (op) {
+      case TraceOp::Swap: std::swap(k[a], k[b]); break;
+      case TraceOp::Move: k[a] = k[b]; break;
+      case TraceOp::Write: k[a] = b; break;
+      default: break;
     }
-    if (events_ >= kEventEscape) PutNumber(extra, std::uint64_t(events_));
-    out.data[head_] = head;
-    out.Ensure(extra.size());
-    std::uint8_t* after = out.data.get() + head_ + 1;
-    std::memmove(after + extra.size(), after, out.size - head_ - 1);
-    std::memcpy(after, extra.data(), extra.size());
-    out.size += extra.size();
   }
 
-  [[gnu::noinline]] void PushKeyFrame() {
-    r_.keys_.push_back({r_.calls_, bytes_.size, last_, previous_, state_, places_, keys_});
+  [[gnu::noinline]] void PushFrame() {
+    frames_.push_back({bytes_.size, previous_, state_, keyBytes_.size, lastKeys_, keys_});
   }
 
   Recording& r_;
-  ByteSink bytes_;  // the call records, handed to the recording at the end
-  std::vector<ColumnState> state_;
+  ByteSink bytes_;
+  ByteSink keyBytes_;
   std::vector<std::int32_t> keys_;  // the key at every position, as the calls left them
-  Recording::KeyFrame::Places places_;
-  std::size_t head_ = 0;  // where the current call's byte stands
-  TraceOp op_ = TraceOp::KeyCompare;
-  int events_ = 0;
+  std::uint64_t lastKeys_ = 0;      // the call of the last record in the keys' stream
+  std::vector<Frame> frames_;
+  std::vector<ColumnState> state_;
+  std::uint64_t interval_ = 1;
+  std::uint64_t ended_ = 0;  // calls ended
   int previous_ = 0;
   int a_ = -1, b_ = -1;
   int displaced_ = -1;
@@ -491,7 +606,42 @@ class RecordingWriter {
   bool lineColoured_ = false;  // every line in the line colour (the counting sorts)
   const std::int32_t* startKeys_ = nullptr;  // the recording's tables, as Begin left them
   const std::uint32_t* startRgb_ = nullptr;
-  RecordedCounters last_;  // after the last call ended
+};
+
+class RecordingWriter {
+ public:
+  explicit RecordingWriter(Recording& r) : r_(r), draws_(r) {}
+
+  void Begin() {
+    draws_.Begin();
+    calls_.Begin(r_.keyInterval_);
+  }
+  void Reserve(std::uint64_t calls) {
+    calls_.Reserve(calls);
+    draws_.Reserve(calls);
+  }
+  CallCoder& Calls() { return calls_; }
+  DrawCoder& Draws() { return draws_; }
+
+  // The run's end: `counters` are the report's (its own stability check counted after).
+  void Finish(const RecordedCounters& counters) {
+    calls_.Finish(counters, r_.bytes_);
+    draws_.Finish(r_.drawBytes_, r_.keyBytes_);
+    r_.calls_ = calls_.Ended();
+    std::vector<CallCoder::Frame>& c = calls_.Frames();
+    std::vector<DrawCoder::Frame>& d = draws_.Frames();
+    r_.keys_.clear();
+    for (std::size_t i = 0; i < std::min(c.size(), d.size()); ++i) {
+      r_.keys_.push_back({c[i].Call, c[i].Offset, d[i].Offset, c[i].Counters, d[i].PreviousColumn,
+                          std::move(d[i].State), c[i].Last, std::move(d[i].Keys), d[i].KeyOffset,
+                          d[i].NextKeys});
+    }
+  }
+
+ private:
+  Recording& r_;
+  CallCoder calls_;
+  DrawCoder draws_;
 };
 
 // --- replaying ---
@@ -508,12 +658,34 @@ void RecordingCursor::Load(const Recording::KeyFrame& key) {
   highlighted_.clear();
   call_ = key.Call;
   offset_ = key.Offset;
+  drawOffset_ = key.DrawOffset;
   counters_ = key.Counters;
   previousColumn_ = key.PreviousColumn;
   state_ = key.State;
   places_ = key.Last;
   keys_ = key.Keys;
+  keyOffset_ = key.KeyOffset;
+  nextKeys_ = NextKeysAfter(key.NextKeys);
   last_ = {};
+}
+
+// The call of the keys' stream's next record, `last` that of the one before (0 at the
+// start); past the stream's end no call.
+std::uint64_t RecordingCursor::NextKeysAfter(std::uint64_t last) {
+  if (keyOffset_ >= r_->keyBytes_.size()) return UINT64_MAX;
+  const std::uint8_t* p = r_->keyBytes_.data() + keyOffset_;
+  const std::uint64_t step = GetNumber(p);
+  keyOffset_ = std::size_t(p - r_->keyBytes_.data());
+  return last + step;
+}
+
+void RecordingCursor::ReadKeys(int a, int b) {
+  const std::uint8_t* p = r_->keyBytes_.data() + keyOffset_;
+  const std::uint8_t which = *p++;
+  if (which & 1) keys_[std::size_t(a)] = std::int32_t(GetSigned(p));
+  if (which & 2) keys_[std::size_t(b)] = std::int32_t(GetSigned(p));
+  keyOffset_ = std::size_t(p - r_->keyBytes_.data());
+  nextKeys_ = NextKeysAfter(nextKeys_);
 }
 
 bool RecordingCursor::Decode(std::vector<int>* changed) {
@@ -564,11 +736,7 @@ bool RecordingCursor::Decode(std::vector<int>* changed) {
     }
     const std::size_t reach = std::size_t(std::max(a, HasTwoPositions(op) ? b : 0)) + 1;
     if (reach > keys_.size()) keys_.resize(reach, 0);
-    if (place & kKeysFollow) {
-      const std::uint8_t which = *p++;
-      if (which & 1) keys_[std::size_t(a)] = std::int32_t(GetSigned(p));
-      if (which & 2) keys_[std::size_t(b)] = std::int32_t(GetSigned(p));
-    }
+    if (call_ == nextKeys_) ReadKeys(a, b);
     last_.A = a;
     last_.B = b;
     if (TouchesElementAtA(op)) last_.KeyA = keys_[std::size_t(a)];
@@ -578,6 +746,8 @@ bool RecordingCursor::Decode(std::vector<int>* changed) {
   }
   if (changed) changed->insert(changed->end(), highlighted_.begin(), highlighted_.end());
   highlighted_.clear();
+  offset_ = std::size_t(p - r_->bytes_.data());
+  p = r_->drawBytes_.data() + drawOffset_;
   int displaced = -1;
   for (int e = 0; e < events; ++e) {
     const std::uint8_t h = *p++;
@@ -621,7 +791,7 @@ bool RecordingCursor::Decode(std::vector<int>* changed) {
       ApplyHighlight(s);
     }
   }
-  offset_ = std::size_t(p - r_->bytes_.data());
+  drawOffset_ = std::size_t(p - r_->drawBytes_.data());
   ++call_;
   return true;
 }
@@ -729,23 +899,46 @@ int UsableCores() {
   return CPU_COUNT(&set);
 }
 
-// The raw events handed from the run to the writer a chunk at a time. With a thread of
-// its own the writer codes one chunk while the run fills the next; the two meet once a
-// chunk, never per event.
+// Waits for `ready` spinning, then yielding the core: the other side of the pipe runs
+// on a core of its own and is seldom far behind, and a sleep and a wake-up would cost
+// more than the wait.
+template <typename Ready>
+void WaitFor(Ready ready) {
+  for (int spin = 0; !ready(); ++spin) {
+    if (spin < 4096) {
+      __builtin_ia32_pause();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+// The raw events handed from the run to the writer a chunk at a time. With threads of
+// their own the two coders code the chunks before while the run fills the next (on two
+// cores one thread codes both); they meet the run through counters once a chunk, never
+// per event. The ring is larger than a core's cache, so that the run seldom writes a
+// line a coder still holds.
 class EventPipe {
  public:
   static constexpr std::size_t kChunkWords = std::size_t(1) << 15;  // 256 KiB
-  static constexpr int kChunks = 8;
+  static constexpr std::uint64_t kChunks = 8;
   // gEvents.End stands this far before a chunk's end: room for the event that reaches it.
   static constexpr std::size_t kSlack = 8;
 
-  EventPipe(RecordingWriter& writer, bool aside, std::uint64_t limit)
-      : writer_(writer), aside_(aside), limit_(limit) {
-    for (int i = 0; i < (aside ? kChunks : 1); ++i) {
-      chunks_.emplace_back(new std::uint64_t[kChunkWords]);
-      free_.push_back(i);
+  // `threads`: 0 codes in the run's thread, 1 both streams on one thread, 2 each its own.
+  EventPipe(RecordingWriter& writer, int threads, std::uint64_t limit)
+      : writer_(writer), threads_(threads), limit_(limit) {
+    // The chunks are kept for the next recording: their pages are then mapped already.
+    static std::vector<std::unique_ptr<std::uint64_t[]>> kept;
+    while (kept.size() < kChunks) kept.emplace_back(new std::uint64_t[kChunkWords]);
+    for (std::uint64_t i = 0; i < (threads > 0 ? kChunks : 1); ++i) chunks_.push_back(kept[std::size_t(i)].get());
+    used_.assign(chunks_.size(), 0);
+    if (threads_ == 1) {
+      workers_.emplace_back([this] { Work(Both); });
+    } else if (threads_ == 2) {
+      workers_.emplace_back([this] { Work(CallsOnly); });
+      workers_.emplace_back([this] { Work(DrawsOnly); });
     }
-    if (aside_) thread_ = std::thread([this] { Work(); });
   }
   ~EventPipe() { Close(); }
 
@@ -757,113 +950,98 @@ class EventPipe {
 
   // gEvents.Full: the filled chunk to the writer, a free one to fill.
   void HandOn() {
-    const int index = current_;
-    const std::size_t used = std::size_t(gEvents.At - chunks_[std::size_t(index)].get());
-    current_ = -1;
-    if (!aside_) {
-      Code(index, used);
-      free_.push_back(index);
-    } else {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        full_.push_back({index, used});
-      }
-      work_.notify_one();
-    }
+    Give();
     Take();
     if (overLimit_.load(std::memory_order_relaxed)) PastLimit();
   }
 
-  // Everything handed on and what is filled coded; the writer idle.
+  // Everything handed on and coded; the coders idle.
   void Drain() {
-    if (current_ >= 0) {
-      const int index = current_;
-      const std::size_t used = std::size_t(gEvents.At - chunks_[std::size_t(index)].get());
-      current_ = -1;
-      if (!aside_) {
-        Code(index, used);
-        free_.push_back(index);
-      } else {
-        std::lock_guard<std::mutex> lock(mutex_);
-        full_.push_back({index, used});
-      }
-      work_.notify_one();
-    }
-    if (aside_) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      idle_.wait(lock, [this] { return full_.empty() && !busy_; });
-    }
+    if (filling_) Give();
+    if (threads_ > 0) WaitFor([this] { return Coded() == filled_; });
     gEvents = {};
   }
 
   void Close() {
     Drain();
-    if (thread_.joinable()) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closing_ = true;
-      }
-      work_.notify_one();
-      thread_.join();
-    }
+    closing_.store(true, std::memory_order_release);
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
   }
 
   bool OverLimit() const { return overLimit_.load(std::memory_order_relaxed); }
 
  private:
-  void Take() {
-    if (aside_) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      idle_.wait(lock, [this] { return !free_.empty(); });
-      current_ = free_.front();
-      free_.pop_front();
-    } else {
-      current_ = free_.front();
-      free_.pop_front();
+  enum Part { Both, CallsOnly, DrawsOnly };
+
+  std::uint64_t* Chunk(std::uint64_t n) { return chunks_[std::size_t(n % chunks_.size())]; }
+  std::uint64_t Coded() const {
+    const std::uint64_t calls = codedCalls_.load(std::memory_order_acquire);
+    return threads_ == 2 ? std::min(calls, codedDraws_.load(std::memory_order_acquire)) : calls;
+  }
+
+  void Give() {
+    used_[std::size_t(filled_ % chunks_.size())] = std::size_t(gEvents.At - Chunk(filled_));
+    filling_ = false;
+    if (threads_ == 0) {
+      Code(Both, filled_);
+      ++filled_;
+      return;
     }
-    std::uint64_t* base = chunks_[std::size_t(current_)].get();
+    ++filled_;
+    __builtin_ia32_sfence();  // the events were stored past the caches
+    published_.store(filled_, std::memory_order_release);
+  }
+
+  void Take() {
+    if (threads_ > 0) WaitFor([this] { return filled_ - Coded() < chunks_.size(); });
+    std::uint64_t* base = Chunk(filled_);
+    filling_ = true;
     gEvents.At = base;
     gEvents.End = base + (kChunkWords - kSlack);
     gEvents.Full = &FullHook;
   }
 
-  void Code(int index, std::size_t used) {
-    const std::uint64_t* base = chunks_[std::size_t(index)].get();
-    writer_.Code(base, base + used);
-    if (writer_.Calls() > limit_) overLimit_.store(true, std::memory_order_relaxed);
+  void Code(Part part, std::uint64_t n) {
+    const std::uint64_t* base = Chunk(n);
+    const std::uint64_t* end = base + used_[std::size_t(n % chunks_.size())];
+    if (part != DrawsOnly) {
+      writer_.Calls().Code(base, end);
+      if (writer_.Calls().Calls() > limit_) overLimit_.store(true, std::memory_order_relaxed);
+    }
+    if (part != CallsOnly) writer_.Draws().Code(base, end);
   }
 
-  void Work() {
-    std::unique_lock<std::mutex> lock(mutex_);
+  void Work(Part part) {
+    std::atomic<std::uint64_t>& coded = part == DrawsOnly ? codedDraws_ : codedCalls_;
+    std::uint64_t n = 0;
     while (true) {
-      work_.wait(lock, [this] { return !full_.empty() || closing_; });
-      if (full_.empty()) return;
-      const auto [index, used] = full_.front();
-      full_.pop_front();
-      busy_ = true;
-      lock.unlock();
-      Code(index, used);
-      lock.lock();
-      busy_ = false;
-      free_.push_back(index);
-      idle_.notify_all();
+      WaitFor([this, n] {
+        return published_.load(std::memory_order_acquire) > n || closing_.load(std::memory_order_acquire);
+      });
+      if (published_.load(std::memory_order_acquire) <= n) return;
+      Code(part, n);
+      ++n;
+      coded.store(n, std::memory_order_release);
     }
   }
 
   static void FullHook();
 
   RecordingWriter& writer_;
-  const bool aside_;
+  const int threads_;
   const std::uint64_t limit_;
-  std::vector<std::unique_ptr<std::uint64_t[]>> chunks_;
-  std::deque<int> free_;
-  std::deque<std::pair<int, std::size_t>> full_;
-  int current_ = -1;  // the chunk gEvents fills
-  std::mutex mutex_;
-  std::condition_variable work_, idle_;
-  bool busy_ = false, closing_ = false;
+  std::vector<std::uint64_t*> chunks_;
+  std::vector<std::size_t> used_;  // the words each chunk holds, written before it is handed on
+  std::uint64_t filled_ = 0;       // chunks the run filled
+  bool filling_ = false;
+  // Chunks handed on, and coded by each coder: each on a line of its own.
+  alignas(64) std::atomic<std::uint64_t> published_{0};
+  alignas(64) std::atomic<std::uint64_t> codedCalls_{0};
+  alignas(64) std::atomic<std::uint64_t> codedDraws_{0};
+  alignas(64) std::atomic<bool> closing_{false};
   std::atomic<bool> overLimit_{false};
-  std::thread thread_;
+  std::vector<std::thread> workers_;
 };
 
 EventPipe* gPipe = nullptr;
@@ -966,7 +1144,8 @@ RecordingResult RecordEntry(const RecordingRequest& request, HeadlessHost& host)
   gSession.observer = request.Observer ? &request.Observer : nullptr;
   const auto started = std::chrono::steady_clock::now();
   {
-    EventPipe pipe(writer, request.CodeOnOtherCore && UsableCores() > 1, request.CallLimit);
+    const int cores = request.CodeOnOtherCore ? UsableCores() : 1;
+    EventPipe pipe(writer, cores >= 3 ? 2 : cores - 1, request.CallLimit);
     gPipe = &pipe;
     RunOnce(request, host);
     pipe.Close();
