@@ -38,23 +38,44 @@ void CallTraceHookSerialized(TraceOp op, int a, int b);
 
 // --- the event buffer ---
 // A recording takes the calls and the drawing as raw events written straight into a
-// buffer (a few stores, no call), and codes them later, a chunk at a time. A call is
-// three words: its op (0..7, the order of TraceOp above) in bits 0-3 with a in bits
-// 4-31 and b in bits 32-63; the counters as they stood before it (comparisons in bits
-// 0-23, moves 24-43, swaps 44-63, each the low bits of its counter); the keys of the
-// elements at a and b (low and high half) where the op touches them. A change of a
-// column's picture is two words: 8 + its DrawOp in bits 0-3, the column in bits 4-19,
-// the StartPos of the element standing there in bits 20-35; that element's key (low
-// half) and Color (high half).
-constexpr int kCallEventWords = 3;
-constexpr int kDrawEventWords = 2;
+// buffer (a few stores past the caches, no call), and codes them later, a chunk at a
+// time on other cores. A call is two words: its op (0..7, the order of TraceOp above)
+// in bits 0-2, a in bits 4-20, b in bits 21-37 (positions stay below 2^17: 1.5 x 65535
+// elements), and the counters as they stood before it, each by its low bits
+// (comparisons in bits 38-46, moves 47-55, swaps 56-63: no call counts that many
+// alone); then the keys of the elements at a and b (low and high half) where the op
+// touches them, a write's key in the low half. A change of a column's picture is one
+// word: 8 + its DrawOp in bits 0-3, the column in bits 4-19, the StartPos of the
+// element standing there in bits 20-35, its key in bits 36-63 (signed); where its Color
+// is not the one of its StartPos at the start, or its key needs more bits, it is a
+// long change instead. Long changes and the counters in full (written at the start of
+// every chunk) are events of kind 15: see kLongDraw and kCounters.
+constexpr int kCallEventWords = 2;
+constexpr int kDrawEventWords = 1;
 constexpr std::uint64_t kDrawEventKind = 8;
+constexpr std::uint64_t kOtherEventKind = 15;
+// Kind 15 with bits 4-6: 0..3 a long change (its DrawOp; the column in bits 8-23, the
+// StartPos in 24-39; then the key and the Color as halves of a word): two words.
+// 4: the counters in full, three words after it: four words.
+constexpr std::uint64_t kCountersEvent = 4;
+constexpr int kLongDrawWords = 2;
+constexpr int kCountersWords = 4;
+constexpr int kPositionBits = 17;
 struct EventBuffer {
   std::uint64_t* At = nullptr;
   std::uint64_t* End = nullptr;  // past it the buffer is handed on: room for one more event
   void (*Full)() = nullptr;      // hands the buffer on and sets At and End anew
+  // The Color of the element of each StartPos at the run's start (65536 of them; a
+  // colour no element has for those that none had).
+  const std::uint32_t* StartColours = nullptr;
 };
 extern EventBuffer gEvents;
+
+// Whether the trace's b is a position (a write's is its key).
+constexpr bool HasSecondPosition(TraceOp op) {
+  return op == TraceOp::VisibleCompare || op == TraceOp::Swap || op == TraceOp::Move ||
+         op == TraceOp::MoveToBuffer;
+}
 
 constexpr std::uint64_t TraceOpIndex(TraceOp op) {
   switch (op) {
@@ -83,17 +104,18 @@ constexpr TraceOp kTraceOps[8] = {TraceOp::VisibleCompare, TraceOp::KeyCompare, 
 
 [[gnu::always_inline]] inline void PutCallEvent(TraceOp op, int a, int b) {
   std::uint64_t* p = gEvents.At;
-  StoreEventWord(p, TraceOpIndex(op) | std::uint64_t(std::uint32_t(a) & 0x0FFFFFFFu) << 4 | std::uint64_t(std::uint32_t(b)) << 32);
-  StoreEventWord(p + 1, (std::uint64_t(CompareCount.load(std::memory_order_relaxed)) & 0xFFFFFF) |
-         (std::uint64_t(MoveCount.load(std::memory_order_relaxed)) & 0xFFFFF) << 24 |
-         std::uint64_t(SwapCount.load(std::memory_order_relaxed)) << 44);
-  if (TouchesElementAtA(op) || TouchesElementAtB(op)) {
-    const TSortElement* e = Elements.data();
-    std::uint64_t keys = 0;
-    if (TouchesElementAtA(op)) keys = std::uint32_t(e[std::size_t(a)].Key);
-    if (TouchesElementAtB(op)) keys |= std::uint64_t(std::uint32_t(e[std::size_t(b)].Key)) << 32;
-    StoreEventWord(p + 2, keys);
-  }
+  const std::uint64_t positions = std::uint64_t(std::uint32_t(a)) << 4 |
+                                  (HasSecondPosition(op) ? std::uint64_t(std::uint32_t(b)) << 21 : 0);
+  StoreEventWord(p, TraceOpIndex(op) | positions |
+                        (std::uint64_t(CompareCount.load(std::memory_order_relaxed)) & 0x1FF) << 38 |
+                        (std::uint64_t(MoveCount.load(std::memory_order_relaxed)) & 0x1FF) << 47 |
+                        std::uint64_t(SwapCount.load(std::memory_order_relaxed)) << 56);
+  std::uint64_t keys = 0;
+  const TSortElement* e = Elements.data();
+  if (TouchesElementAtA(op)) keys = std::uint32_t(e[std::size_t(a)].Key);
+  if (TouchesElementAtB(op)) keys |= std::uint64_t(std::uint32_t(e[std::size_t(b)].Key)) << 32;
+  if (op == TraceOp::Write) keys = std::uint32_t(b);
+  StoreEventWord(p + 1, keys);
   p += kCallEventWords;
   gEvents.At = p;
   if (p >= gEvents.End) [[unlikely]]
@@ -148,13 +170,21 @@ using DrawHook = void (*)(DrawOp op, int column);
 extern DrawHook gDrawHook;
 void CallDrawHookSerialized(DrawOp op, int column);
 
+// A change that does not fit a word.
+void PutLongDrawEvent(DrawOp op, int column);
+
 [[gnu::always_inline]] inline void PutDrawEventInline(DrawOp op, int column) {
   std::uint64_t* p = gEvents.At;
   if (op == DrawOp::Line || op == DrawOp::LineOver) {
     const TSortElement& e = Elements[std::size_t(column)];
+    const std::uint64_t start = e.StartPos;
+    const std::int32_t key = e.Key;
+    if (e.Color != gEvents.StartColours[start] || std::uint32_t(key + (1 << 27)) >= (1u << 28)) [[unlikely]] {
+      PutLongDrawEvent(op, column);
+      return;
+    }
     StoreEventWord(p, (kDrawEventKind + std::uint64_t(op)) | std::uint64_t(std::uint32_t(column)) << 4 |
-           std::uint64_t(e.StartPos) << 20);
-    StoreEventWord(p + 1, std::uint32_t(e.Key) | std::uint64_t(e.Color) << 32);
+                          start << 20 | std::uint64_t(std::uint32_t(key)) << 36);
   } else {
     StoreEventWord(p, (kDrawEventKind + std::uint64_t(op)) | std::uint64_t(std::uint32_t(column)) << 4);
   }

@@ -66,9 +66,15 @@ constexpr RecordedCounters ImpliedCounters(TraceOp op) {
   }
 }
 constexpr bool HasPositions(TraceOp op) { return op != TraceOp::KeyCompare && op != TraceOp::CopyRecord; }
-constexpr bool HasTwoPositions(TraceOp op) {
-  return op == TraceOp::VisibleCompare || op == TraceOp::Swap || op == TraceOp::Move ||
-         op == TraceOp::MoveToBuffer;
+constexpr bool HasTwoPositions(TraceOp op) { return HasSecondPosition(op); }
+constexpr std::uint64_t kPositionMask = (std::uint64_t(1) << kPositionBits) - 1;
+
+// A call event's a and b (a write's b its key).
+int EventA(std::uint64_t w) { return int((w >> 4) & kPositionMask); }
+int EventB(std::uint64_t w, std::uint64_t keys) {
+  const TraceOp op = kTraceOps[w & 7];
+  if (op == TraceOp::Write) return std::int32_t(std::uint32_t(keys));
+  return HasSecondPosition(op) ? int((w >> 21) & kPositionMask) : 0;
 }
 
 void PutNumber(std::vector<std::uint8_t>& out, std::uint64_t v) {
@@ -126,8 +132,11 @@ void PutNumber(PointerSink& out, std::uint64_t v) {
 void PutSigned(PointerSink& out, std::int64_t v) {
   PutNumber(out, (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63));
 }
-// The most bytes one change takes: its byte, three numbers of up to 10 bytes, a colour.
+// The most bytes one change takes: its byte, three numbers of up to 10 bytes, a colour;
+// one call in the calls' stream (before the numbers of an unusual call, which make their
+// own room): its byte, the place byte, two numbers.
 constexpr std::size_t kLongestChange = 1 + 3 * 10 + 4;
+constexpr std::size_t kLongestCall = 1 + 1 + 2 * 10;
 
 std::int64_t GetSigned(const std::uint8_t*& p) {
   const std::uint64_t z = GetNumber(p);
@@ -192,6 +201,7 @@ class CallCoder {
   void Begin(std::uint64_t interval) {
     interval_ = interval;
     last_ = CountersNow();
+    synced_ = false;
     frames_.clear();
     calls_ = 0;
     bytes_.size = 0;
@@ -202,18 +212,13 @@ class CallCoder {
 
   void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 3 + 64); }
 
-  void Code(const std::uint64_t* p, const std::uint64_t* end) {
-    while (p < end) {
-      __builtin_prefetch(p + 512);  // the events come from memory, not from a cache
-      const std::uint64_t w = p[0];
-      if ((w & kDrawEventKind) == 0) {
-        Call(w, p[1], p[2]);
-        p += kCallEventWords;
-      } else {
-        ++events_;
-        p += kDrawEventWords;
-      }
-    }
+  // Room for the records of `words` words of events, made once a chunk.
+  void Ensure(std::size_t words) { bytes_.Ensure(words * kLongestCall); }
+  // The events, as RecordingWriter::Code hands them on.
+  void Drawn() { ++events_; }
+  void Counted(const std::uint64_t* p) {
+    sync_ = {std::int64_t(p[1]), std::int64_t(p[2]), std::int64_t(p[3])};
+    synced_ = true;
   }
 
   void Finish(const RecordedCounters& counters, std::vector<std::uint8_t>& out) {
@@ -227,13 +232,15 @@ class CallCoder {
   std::uint64_t Ended() const { return calls_; }
   std::vector<Frame>& Frames() { return frames_; }
 
- private:
-  [[gnu::always_inline]] void Call(std::uint64_t w, std::uint64_t counted, std::uint64_t keys) {
-    // The counters before this call from their low bits: no call counts 2^20 alone.
+  [[gnu::always_inline]] void Call(std::uint64_t w, std::uint64_t keys) {
+    // The counters before this call from their low bits, on from those the call before
+    // found or from the full ones at a chunk's start.
+    const RecordedCounters base = synced_ ? sync_ : last_;
+    synced_ = false;
     const std::int64_t comparisons =
-        last_.Comparisons + std::int64_t((counted - std::uint64_t(last_.Comparisons)) & 0xFFFFFF);
-    const std::int64_t moves = last_.Moves + std::int64_t(((counted >> 24) - std::uint64_t(last_.Moves)) & 0xFFFFF);
-    const std::int64_t swaps = last_.Swaps + std::int64_t(((counted >> 44) - std::uint64_t(last_.Swaps)) & 0xFFFFF);
+        base.Comparisons + std::int64_t(((w >> 38) - std::uint64_t(base.Comparisons)) & 0x1FF);
+    const std::int64_t moves = base.Moves + std::int64_t(((w >> 47) - std::uint64_t(base.Moves)) & 0x1FF);
+    const std::int64_t swaps = base.Swaps + std::int64_t(((w >> 56) - std::uint64_t(base.Swaps)) & 0xFF);
     if (inCall_) [[likely]] {
       EndCall(comparisons, moves, swaps);
     } else {
@@ -242,10 +249,9 @@ class CallCoder {
     }
     events_ = 0;
     const TraceOp op = kTraceOps[w & 7];
-    const int a = int((w >> 4) & 0x0FFFFFFF);
-    const int b = int(std::int32_t(std::uint32_t(w >> 32)));
+    const int a = EventA(w);
+    const int b = EventB(w, keys);
     op_ = op;
-    bytes_.Ensure(1 + 1 + 2 * 10 + 1 + 2 * 10);
     head_ = bytes_.size;
     std::uint8_t* const at = bytes_.data.get() + head_;
     PointerSink out{at + 1};
@@ -311,6 +317,7 @@ class CallCoder {
     bytes_.size = std::size_t(out.p - bytes_.data.get());
   }
 
+ private:
   // The counters as the next call found them. The usual call is coded here in place;
   // the rest, and the key frames, out of the way.
   [[gnu::always_inline]] void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
@@ -361,6 +368,8 @@ class CallCoder {
   ByteSink bytes_;
   std::vector<Frame> frames_;
   Recording::KeyFrame::Places places_;
+  RecordedCounters sync_;  // the counters in full at a chunk's start
+  bool synced_ = false;
   std::uint64_t calls_ = 0;  // calls ended
   std::uint64_t interval_ = 1;
   std::size_t head_ = 0;  // where the current call's byte stands
@@ -401,6 +410,7 @@ class DrawCoder {
     startKeys_ = r_.startKeys_.data();
     startRgb_ = r_.startRgb_.data();
     state_.assign(std::size_t(n), ColumnState{});
+    startBgr_.assign(std::size_t(1) << 16, 0xFFFFFFFF);
     for (int i = 0; i < n; ++i) {
       const TSortElement& e = Elements[std::size_t(i)];
       // Where start positions are not a permutation the later element wins; the byte
@@ -409,6 +419,7 @@ class DrawCoder {
         r_.startKeys_[e.StartPos] = e.Key;
         r_.startRgb_[e.StartPos] = BgrToRgb(ColumnColor(Word(i)));
       }
+      startBgr_[e.StartPos] = e.Color;
       state_[std::size_t(i)] = {e.Key, BgrToRgb(ColumnColor(Word(i))), e.StartPos, ColumnKind::Line};
     }
     interval_ = r_.keyInterval_;
@@ -425,33 +436,38 @@ class DrawCoder {
 
   void Reserve(std::uint64_t calls) { bytes_.Reserve(std::size_t(calls) * 3 + 64); }
 
-  void Code(const std::uint64_t* p, const std::uint64_t* end) {
-    while (p < end) {
-      __builtin_prefetch(p + 512);
-      const std::uint64_t w = p[0];
-      if ((w & kDrawEventKind) == 0) {
-        if (inCall_) [[likely]] {
-          if ((++ended_ & (interval_ - 1)) == 0) [[unlikely]]
-            PushFrame();
-        } else {
-          PushFrame();
-          inCall_ = true;
-        }
-        // The columns the call's drawing refers to.
-        const TraceOp op = kTraceOps[w & 7];
-        const int a = int((w >> 4) & 0x0FFFFFFF);
-        const int b = int(std::int32_t(std::uint32_t(w >> 32)));
-        a_ = HasPositions(op) && op != TraceOp::MoveToBuffer ? a : -1;
-        b_ = HasTwoPositions(op) ? b : -1;
-        displaced_ = -1;
-        if (HasPositions(op)) Keys(op, a, b, p[2]);
-        p += kCallEventWords;
-      } else {
-        Draw(w, p[1]);
-        p += kDrawEventWords;
-      }
+  // Room for the changes of `words` words of events, made once a chunk.
+  void Ensure(std::size_t words) { bytes_.Ensure(words * kLongestChange); }
+  // The events, as RecordingWriter::Code hands them on.
+  [[gnu::always_inline]] void Call(std::uint64_t w, std::uint64_t keys) {
+    if (inCall_) [[likely]] {
+      if ((++ended_ & (interval_ - 1)) == 0) [[unlikely]]
+        PushFrame();
+    } else {
+      PushFrame();
+      inCall_ = true;
     }
+    // The columns the call's drawing refers to.
+    const TraceOp op = kTraceOps[w & 7];
+    const int a = EventA(w);
+    const int b = EventB(w, keys);
+    a_ = HasPositions(op) && op != TraceOp::MoveToBuffer ? a : -1;
+    b_ = HasTwoPositions(op) ? b : -1;
+    displaced_ = -1;
+    if (HasPositions(op)) Keys(op, a, b, keys);
   }
+  [[gnu::always_inline]] void ShortDraw(std::uint64_t w) {
+    const auto start = std::uint16_t(w >> 20);
+    Draw(DrawOp((w & 15) - kDrawEventKind), int((w >> 4) & 0xFFFF), start, std::int32_t(std::int64_t(w) >> 36),
+         startBgr_[start]);
+  }
+  void LongDraw(const std::uint64_t* p) {
+    const std::uint64_t w = p[0];
+    Draw(DrawOp((w >> 4) & 7), int((w >> 8) & 0xFFFF), std::uint16_t(w >> 24), std::int32_t(std::uint32_t(p[1])),
+         std::uint32_t(p[1] >> 32));
+  }
+
+  const std::uint32_t* StartColours() const { return startBgr_.data(); }
 
   void Finish(std::vector<std::uint8_t>& out, std::vector<std::uint8_t>& keysOut) {
     if (frames_.empty()) PushFrame();
@@ -473,21 +489,16 @@ class DrawCoder {
 
   // Everything the change needs is read into locals first: the bytes written through
   // a byte pointer would otherwise make the compiler load each again after every byte.
-  [[gnu::always_inline]] void Draw(std::uint64_t w, std::uint64_t element) {
-    const auto op = DrawOp(int(w & 15) - int(kDrawEventKind));
-    const int c = int((w >> 4) & 0xFFFF);
+  [[gnu::always_inline]] void Draw(DrawOp op, int c, std::uint16_t start, std::int32_t key, std::uint32_t colour) {
     const int columns = r_.Columns;
     if (c >= columns) [[unlikely]]
       return;
-    const auto start = std::uint16_t(w >> 20);
-    const auto key = std::int32_t(std::uint32_t(element));
     const std::uint32_t foreground = r_.Foreground;
-    const std::uint32_t rgb = lineColoured_ ? foreground : BgrToRgb(std::uint32_t(element >> 32));
+    const std::uint32_t rgb = lineColoured_ ? foreground : BgrToRgb(colour);
     if (!inCall_) [[unlikely]] {
       DrawBeforeCalls(op, c, key, rgb, start);
       return;
     }
-    bytes_.Ensure(kLongestChange);
     ColumnState* const state = state_.data();
     ColumnState& s = state[std::size_t(c)];
     std::uint8_t* const headAt = bytes_.data.get() + bytes_.size;
@@ -597,6 +608,7 @@ class DrawCoder {
   std::uint64_t lastKeys_ = 0;      // the call of the last record in the keys' stream
   std::vector<Frame> frames_;
   std::vector<ColumnState> state_;
+  std::vector<std::uint32_t> startBgr_;  // the Color of each StartPos's element at the start
   std::uint64_t interval_ = 1;
   std::uint64_t ended_ = 0;  // calls ended
   int previous_ = 0;
@@ -620,8 +632,35 @@ class RecordingWriter {
     calls_.Reserve(calls);
     draws_.Reserve(calls);
   }
-  CallCoder& Calls() { return calls_; }
+  std::uint64_t Calls() const { return calls_.Calls(); }
   DrawCoder& Draws() { return draws_; }
+
+  // The raw events from `p` to `end`, as the event buffer holds them.
+  void Code(const std::uint64_t* p, const std::uint64_t* end) {
+    calls_.Ensure(std::size_t(end - p));
+    draws_.Ensure(std::size_t(end - p));
+    while (p < end) {
+      __builtin_prefetch(p + 512);  // the events come from memory, not from a cache
+      const std::uint64_t w = p[0];
+      const std::uint64_t kind = w & 15;
+      if (kind < kDrawEventKind) {
+        calls_.Call(w, p[1]);
+        draws_.Call(w, p[1]);
+        p += kCallEventWords;
+      } else if (kind != kOtherEventKind) [[likely]] {
+        calls_.Drawn();
+        draws_.ShortDraw(w);
+        p += kDrawEventWords;
+      } else if (((w >> 4) & 7) == kCountersEvent) {
+        calls_.Counted(p);
+        p += kCountersWords;
+      } else {
+        calls_.Drawn();
+        draws_.LongDraw(p);
+        p += kLongDrawWords;
+      }
+    }
+  }
 
   // The run's end: `counters` are the report's (its own stability check counted after).
   void Finish(const RecordedCounters& counters) {
@@ -920,25 +959,20 @@ void WaitFor(Ready ready) {
 // line a coder still holds.
 class EventPipe {
  public:
-  static constexpr std::size_t kChunkWords = std::size_t(1) << 15;  // 256 KiB
-  static constexpr std::uint64_t kChunks = 8;
+  static constexpr std::size_t kChunkWords = std::size_t(1) << 13;  // 64 KiB
+  static constexpr std::uint64_t kChunks = 32;
   // gEvents.End stands this far before a chunk's end: room for the event that reaches it.
   static constexpr std::size_t kSlack = 8;
 
-  // `threads`: 0 codes in the run's thread, 1 both streams on one thread, 2 each its own.
-  EventPipe(RecordingWriter& writer, int threads, std::uint64_t limit)
-      : writer_(writer), threads_(threads), limit_(limit) {
+  // `aside`: coded on a thread of its own, otherwise in the run's thread.
+  EventPipe(RecordingWriter& writer, bool aside, std::uint64_t limit)
+      : writer_(writer), aside_(aside), limit_(limit) {
     // The chunks are kept for the next recording: their pages are then mapped already.
     static std::vector<std::unique_ptr<std::uint64_t[]>> kept;
     while (kept.size() < kChunks) kept.emplace_back(new std::uint64_t[kChunkWords]);
-    for (std::uint64_t i = 0; i < (threads > 0 ? kChunks : 1); ++i) chunks_.push_back(kept[std::size_t(i)].get());
+    for (std::uint64_t i = 0; i < (aside ? kChunks : 1); ++i) chunks_.push_back(kept[std::size_t(i)].get());
     used_.assign(chunks_.size(), 0);
-    if (threads_ == 1) {
-      workers_.emplace_back([this] { Work(Both); });
-    } else if (threads_ == 2) {
-      workers_.emplace_back([this] { Work(CallsOnly); });
-      workers_.emplace_back([this] { Work(DrawsOnly); });
-    }
+    if (aside_) coder_ = std::thread([this] { Work(); });
   }
   ~EventPipe() { Close(); }
 
@@ -958,33 +992,26 @@ class EventPipe {
   // Everything handed on and coded; the coders idle.
   void Drain() {
     if (filling_) Give();
-    if (threads_ > 0) WaitFor([this] { return Coded() == filled_; });
+    if (aside_) WaitFor([this] { return coded_.load(std::memory_order_acquire) == filled_; });
     gEvents = {};
   }
 
   void Close() {
     Drain();
     closing_.store(true, std::memory_order_release);
-    for (std::thread& t : workers_) t.join();
-    workers_.clear();
+    if (coder_.joinable()) coder_.join();
   }
 
   bool OverLimit() const { return overLimit_.load(std::memory_order_relaxed); }
 
  private:
-  enum Part { Both, CallsOnly, DrawsOnly };
-
   std::uint64_t* Chunk(std::uint64_t n) { return chunks_[std::size_t(n % chunks_.size())]; }
-  std::uint64_t Coded() const {
-    const std::uint64_t calls = codedCalls_.load(std::memory_order_acquire);
-    return threads_ == 2 ? std::min(calls, codedDraws_.load(std::memory_order_acquire)) : calls;
-  }
 
   void Give() {
     used_[std::size_t(filled_ % chunks_.size())] = std::size_t(gEvents.At - Chunk(filled_));
     filling_ = false;
-    if (threads_ == 0) {
-      Code(Both, filled_);
+    if (!aside_) {
+      Code(filled_);
       ++filled_;
       return;
     }
@@ -994,54 +1021,53 @@ class EventPipe {
   }
 
   void Take() {
-    if (threads_ > 0) WaitFor([this] { return filled_ - Coded() < chunks_.size(); });
+    if (aside_) WaitFor([this] { return filled_ - coded_.load(std::memory_order_acquire) < chunks_.size(); });
     std::uint64_t* base = Chunk(filled_);
     filling_ = true;
-    gEvents.At = base;
+    // The counters in full first: the coder goes on from them.
+    base[0] = kOtherEventKind | kCountersEvent << 4;
+    base[1] = std::uint64_t(CompareCount.load(std::memory_order_relaxed));
+    base[2] = std::uint64_t(MoveCount.load(std::memory_order_relaxed));
+    base[3] = std::uint64_t(SwapCount.load(std::memory_order_relaxed));
+    gEvents.At = base + kCountersWords;
     gEvents.End = base + (kChunkWords - kSlack);
     gEvents.Full = &FullHook;
   }
 
-  void Code(Part part, std::uint64_t n) {
+  void Code(std::uint64_t n) {
     const std::uint64_t* base = Chunk(n);
-    const std::uint64_t* end = base + used_[std::size_t(n % chunks_.size())];
-    if (part != DrawsOnly) {
-      writer_.Calls().Code(base, end);
-      if (writer_.Calls().Calls() > limit_) overLimit_.store(true, std::memory_order_relaxed);
-    }
-    if (part != CallsOnly) writer_.Draws().Code(base, end);
+    writer_.Code(base, base + used_[std::size_t(n % chunks_.size())]);
+    if (writer_.Calls() > limit_) overLimit_.store(true, std::memory_order_relaxed);
   }
 
-  void Work(Part part) {
-    std::atomic<std::uint64_t>& coded = part == DrawsOnly ? codedDraws_ : codedCalls_;
+  void Work() {
     std::uint64_t n = 0;
     while (true) {
       WaitFor([this, n] {
         return published_.load(std::memory_order_acquire) > n || closing_.load(std::memory_order_acquire);
       });
       if (published_.load(std::memory_order_acquire) <= n) return;
-      Code(part, n);
+      Code(n);
       ++n;
-      coded.store(n, std::memory_order_release);
+      coded_.store(n, std::memory_order_release);
     }
   }
 
   static void FullHook();
 
   RecordingWriter& writer_;
-  const int threads_;
+  const bool aside_;
   const std::uint64_t limit_;
   std::vector<std::uint64_t*> chunks_;
   std::vector<std::size_t> used_;  // the words each chunk holds, written before it is handed on
   std::uint64_t filled_ = 0;       // chunks the run filled
   bool filling_ = false;
-  // Chunks handed on, and coded by each coder: each on a line of its own.
+  // Chunks handed on, and coded: each on a line of its own.
   alignas(64) std::atomic<std::uint64_t> published_{0};
-  alignas(64) std::atomic<std::uint64_t> codedCalls_{0};
-  alignas(64) std::atomic<std::uint64_t> codedDraws_{0};
+  alignas(64) std::atomic<std::uint64_t> coded_{0};
   alignas(64) std::atomic<bool> closing_{false};
   std::atomic<bool> overLimit_{false};
-  std::vector<std::thread> workers_;
+  std::thread coder_;
 };
 
 EventPipe* gPipe = nullptr;
@@ -1065,6 +1091,7 @@ void OnRunStart() {
   if (gSession.writer) {
     gPipe->Open();
     gSession.writer->Begin();
+    gEvents.StartColours = gSession.writer->Draws().StartColours();
     gTraceHook = gSession.observer ? &RecordObservedCall : &PutTraceEvent;
     gDrawHook = &PutDrawEvent;
   } else {
@@ -1144,8 +1171,7 @@ RecordingResult RecordEntry(const RecordingRequest& request, HeadlessHost& host)
   gSession.observer = request.Observer ? &request.Observer : nullptr;
   const auto started = std::chrono::steady_clock::now();
   {
-    const int cores = request.CodeOnOtherCore ? UsableCores() : 1;
-    EventPipe pipe(writer, cores >= 3 ? 2 : cores - 1, request.CallLimit);
+    EventPipe pipe(writer, request.CodeOnOtherCore && UsableCores() > 1, request.CallLimit);
     gPipe = &pipe;
     RunOnce(request, host);
     pipe.Close();
