@@ -94,11 +94,13 @@ constexpr TraceOp kTraceOps[8] = {TraceOp::VisibleCompare, TraceOp::KeyCompare, 
                                   TraceOp::Move, TraceOp::Read, TraceOp::Write,
                                   TraceOp::MoveToBuffer, TraceOp::CopyRecord};
 
+// Past the caches: a coder on another core reads the word, and a line it still held
+// when the run wrote it again would cost the run a round trip between the cores.
 [[gnu::always_inline]] inline void StoreEventWord(std::uint64_t* at, std::uint64_t v) {
-#ifdef ORD_CACHED_EVENTS
-  *at = v;
+#if defined(__x86_64__)
+  __builtin_ia32_movnti64(reinterpret_cast<long long*>(at), static_cast<long long>(v));
 #else
-  __builtin_ia32_movnti64(reinterpret_cast<long long*>(at), (long long)v);
+  *at = v;
 #endif
 }
 

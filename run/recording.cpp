@@ -233,22 +233,31 @@ class CallCoder {
   std::vector<Frame>& Frames() { return frames_; }
 
   [[gnu::always_inline]] void Call(std::uint64_t w, std::uint64_t keys) {
-    // The counters before this call from their low bits, on from those the call before
-    // found or from the full ones at a chunk's start.
-    const RecordedCounters base = synced_ ? sync_ : last_;
-    synced_ = false;
-    const std::int64_t comparisons =
-        base.Comparisons + std::int64_t(((w >> 38) - std::uint64_t(base.Comparisons)) & 0x1FF);
-    const std::int64_t moves = base.Moves + std::int64_t(((w >> 47) - std::uint64_t(base.Moves)) & 0x1FF);
-    const std::int64_t swaps = base.Swaps + std::int64_t(((w >> 56) - std::uint64_t(base.Swaps)) & 0xFF);
     if (inCall_) [[likely]] {
-      EndCall(comparisons, moves, swaps);
+      // Usually the call before counted what its op counts: the low bits this call
+      // found are those expected, and the call before is coded in place.
+      if (!synced_ && Lanes(w) == expected_ && events_ < kEventEscape) [[likely]] {
+        bytes_.data[head_] = std::uint8_t(events_ << 4 | kImpliedCounters | TraceOpIndex(op_));
+        const RecordedCounters implied = ImpliedCounters(op_);
+        last_.Comparisons += implied.Comparisons;
+        last_.Moves += implied.Moves;
+        last_.Swaps += implied.Swaps;
+        lastLanes_ = expected_;
+        ++calls_;
+        if ((calls_ & (interval_ - 1)) == 0) [[unlikely]]
+          PushFrame();
+      } else {
+        EndCallFrom(w);
+      }
     } else {
       PushFrame();  // the start, with what was drawn before the first call
       inCall_ = true;
+      lastLanes_ = LanesOf(last_);
     }
+    synced_ = false;
     events_ = 0;
     const TraceOp op = kTraceOps[w & 7];
+    expected_ = (lastLanes_ + kImpliedLanes[w & 7]) & kLaneMask;
     const int a = EventA(w);
     const int b = EventB(w, keys);
     op_ = op;
@@ -318,6 +327,28 @@ class CallCoder {
   }
 
  private:
+  // The counters' low bits in lanes of 16 bits: a step of one does not reach the next.
+  static constexpr std::uint64_t kLaneMask = 0x1FF | 0x1FFull << 16 | 0xFFull << 32;
+  static constexpr std::uint64_t kImpliedLanes[8] = {1, 1, 1ull << 32, 1ull << 16, 1ull << 16,
+                                                     1ull << 16, 1ull << 16, 1ull << 16};
+  static std::uint64_t Lanes(std::uint64_t w) { return ((w >> 38) & 0x1FF) | ((w >> 47) & 0x1FF) << 16 | (w >> 56) << 32; }
+  static std::uint64_t LanesOf(const RecordedCounters& c) {
+    return (std::uint64_t(c.Comparisons) & 0x1FF) | (std::uint64_t(c.Moves) & 0x1FF) << 16 |
+           (std::uint64_t(c.Swaps) & 0xFF) << 32;
+  }
+
+  // The counters before the call of `w` from their low bits, on from those the call
+  // before found or from the full ones at a chunk's start: the call before ended.
+  [[gnu::noinline]] void EndCallFrom(std::uint64_t w) {
+    const RecordedCounters base = synced_ ? sync_ : last_;
+    const std::int64_t comparisons =
+        base.Comparisons + std::int64_t(((w >> 38) - std::uint64_t(base.Comparisons)) & 0x1FF);
+    const std::int64_t moves = base.Moves + std::int64_t(((w >> 47) - std::uint64_t(base.Moves)) & 0x1FF);
+    const std::int64_t swaps = base.Swaps + std::int64_t(((w >> 56) - std::uint64_t(base.Swaps)) & 0xFF);
+    EndCall(comparisons, moves, swaps);
+    lastLanes_ = LanesOf(last_);
+  }
+
   // The counters as the next call found them. The usual call is coded here in place;
   // the rest, and the key frames, out of the way.
   [[gnu::always_inline]] void EndCall(std::int64_t comparisons, std::int64_t moves, std::int64_t swaps) {
@@ -370,6 +401,8 @@ class CallCoder {
   Recording::KeyFrame::Places places_;
   RecordedCounters sync_;  // the counters in full at a chunk's start
   bool synced_ = false;
+  std::uint64_t lastLanes_ = 0;  // last_ in lanes
+  std::uint64_t expected_ = 0;   // the lanes the next call finds if this one counts as its op
   std::uint64_t calls_ = 0;  // calls ended
   std::uint64_t interval_ = 1;
   std::size_t head_ = 0;  // where the current call's byte stands
@@ -945,7 +978,9 @@ template <typename Ready>
 void WaitFor(Ready ready) {
   for (int spin = 0; !ready(); ++spin) {
     if (spin < 4096) {
+#if defined(__x86_64__)
       __builtin_ia32_pause();
+#endif
     } else {
       std::this_thread::yield();
     }
@@ -1016,7 +1051,9 @@ class EventPipe {
       return;
     }
     ++filled_;
+#if defined(__x86_64__)
     __builtin_ia32_sfence();  // the events were stored past the caches
+#endif
     published_.store(filled_, std::memory_order_release);
   }
 
