@@ -98,8 +98,12 @@ std::uint64_t GetNumber(const std::uint8_t*& p) {
   return v;
 }
 // The writer's growing byte stream: one test per change for room, no test per byte.
+// A byte the writer writes: not a character type, so that a store through it does not
+// make the compiler load every member again after it.
+enum class Byte : std::uint8_t {};
+
 struct ByteSink {
-  std::unique_ptr<std::uint8_t[]> data;
+  std::unique_ptr<Byte[]> data;
   std::size_t size = 0, capacity = 0;
   void Reserve(std::size_t n) {
     if (n > capacity) Grow(n);
@@ -110,17 +114,21 @@ struct ByteSink {
   }
   void Grow(std::size_t n) {
     n = std::max<std::size_t>(n, 4096);
-    std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[n]);  // left unset: pages come as used
+    std::unique_ptr<Byte[]> bigger(new Byte[n]);  // left unset: pages come as used
     if (size) std::memcpy(bigger.get(), data.get(), size);
     data = std::move(bigger);
     capacity = n;
   }
-  void push_back(std::uint8_t b) { data[size++] = b; }
+  void push_back(std::uint8_t b) { data[size++] = Byte(b); }
+  void CopyTo(std::vector<std::uint8_t>& out) const {
+    out.resize(size);
+    if (size) std::memcpy(out.data(), data.get(), size);
+  }
 };
 // Bytes written at a pointer into room made before.
 struct PointerSink {
-  std::uint8_t* p;
-  void push_back(std::uint8_t b) { *p++ = b; }
+  Byte* p;
+  void push_back(std::uint8_t b) { *p++ = Byte(b); }
 };
 void PutNumber(PointerSink& out, std::uint64_t v) {
   while (v >= 0x80) {
@@ -225,7 +233,7 @@ class CallCoder {
     if (frames_.empty()) PushFrame();
     if (inCall_) EndCall(counters.Comparisons, counters.Moves, counters.Swaps);
     inCall_ = false;
-    out.assign(bytes_.data.get(), bytes_.data.get() + bytes_.size);
+    bytes_.CopyTo(out);
   }
 
   std::uint64_t Calls() const { return calls_ + (inCall_ ? 1 : 0); }
@@ -237,7 +245,7 @@ class CallCoder {
       // Usually the call before counted what its op counts: the low bits this call
       // found are those expected, and the call before is coded in place.
       if (!synced_ && Lanes(w) == expected_ && events_ < kEventEscape) [[likely]] {
-        bytes_.data[head_] = std::uint8_t(events_ << 4 | kImpliedCounters | TraceOpIndex(op_));
+        bytes_.data[head_] = Byte(events_ << 4 | kImpliedCounters | TraceOpIndex(op_));
         const RecordedCounters implied = ImpliedCounters(op_);
         last_.Comparisons += implied.Comparisons;
         last_.Moves += implied.Moves;
@@ -262,11 +270,11 @@ class CallCoder {
     const int b = EventB(w, keys);
     op_ = op;
     head_ = bytes_.size;
-    std::uint8_t* const at = bytes_.data.get() + head_;
+    Byte* const at = bytes_.data.get() + head_;
     PointerSink out{at + 1};
     if (HasPositions(op)) {
       Recording::KeyFrame::Places& last = places_;
-      std::uint8_t* const placeAt = out.p++;
+      Byte* const placeAt = out.p++;
       std::uint8_t place;
       if (a == last.A) {
         place = 0;
@@ -315,14 +323,14 @@ class CallCoder {
           PutSigned(out, b);
         }
       }
-      *placeAt = place;
+      *placeAt = Byte(place);
       last.A = a;
       if (two) last.B = b;
       // The keys as the calls before left them: the ones the call found.
       if (op == TraceOp::Read) last.Read = std::int32_t(std::uint32_t(keys));
       if (op == TraceOp::MoveToBuffer) last.Buffered = std::int32_t(std::uint32_t(keys >> 32));
     }
-    *at = 0;  // the call's byte, set at its end
+    *at = Byte(0);  // the call's byte, set at its end
     bytes_.size = std::size_t(out.p - bytes_.data.get());
   }
 
@@ -362,7 +370,7 @@ class CallCoder {
     const auto op = std::uint8_t(TraceOpIndex(op_));
     if (dc == implied.Comparisons && dm == implied.Moves && ds == implied.Swaps && events_ < kEventEscape)
         [[likely]] {
-      bytes_.data[head_] = std::uint8_t(events_ << 4 | kImpliedCounters | op);
+      bytes_.data[head_] = Byte(events_ << 4 | kImpliedCounters | op);
     } else {
       EndUnusualCall(op, dc, dm, ds);
     }
@@ -386,9 +394,9 @@ class CallCoder {
       PutSigned(extra, ds);
     }
     if (events_ >= kEventEscape) PutNumber(extra, std::uint64_t(events_));
-    out.data[head_] = head;
+    out.data[head_] = Byte(head);
     out.Ensure(extra.size());
-    std::uint8_t* after = out.data.get() + head_ + 1;
+    Byte* after = out.data.get() + head_ + 1;
     std::memmove(after + extra.size(), after, out.size - head_ - 1);
     std::memcpy(after, extra.data(), extra.size());
     out.size += extra.size();
@@ -506,8 +514,8 @@ class DrawCoder {
     if (frames_.empty()) PushFrame();
     if (inCall_ && (++ended_ & (interval_ - 1)) == 0) PushFrame();
     inCall_ = false;
-    out.assign(bytes_.data.get(), bytes_.data.get() + bytes_.size);
-    keysOut.assign(keyBytes_.data.get(), keyBytes_.data.get() + keyBytes_.size);
+    bytes_.CopyTo(out);
+    keyBytes_.CopyTo(keysOut);
   }
 
   std::vector<Frame>& Frames() { return frames_; }
@@ -534,7 +542,7 @@ class DrawCoder {
     }
     ColumnState* const state = state_.data();
     ColumnState& s = state[std::size_t(c)];
-    std::uint8_t* const headAt = bytes_.data.get() + bytes_.size;
+    Byte* const headAt = bytes_.data.get() + bytes_.size;
     PointerSink out{headAt + 1};
     auto head = std::uint8_t(op);
     const int step = c - previous_;
@@ -593,7 +601,7 @@ class DrawCoder {
         ApplyHighlight(s);
         break;
     }
-    *headAt = head;
+    *headAt = Byte(head);
     bytes_.size = std::size_t(out.p - bytes_.data.get());
   }
 
