@@ -451,7 +451,7 @@ class DrawCoder {
     startKeys_ = r_.startKeys_.data();
     startRgb_ = r_.startRgb_.data();
     state_.assign(std::size_t(n), ColumnState{});
-    startBgr_.assign(std::size_t(1) << 16, 0xFFFFFFFF);
+    std::fill(startBgr_.begin(), startBgr_.end(), 0xFFFFFFFF);
     for (int i = 0; i < n; ++i) {
       const TSortElement& e = Elements[std::size_t(i)];
       // Where start positions are not a permutation the later element wins; the byte
@@ -649,7 +649,9 @@ class DrawCoder {
   std::uint64_t lastKeys_ = 0;      // the call of the last record in the keys' stream
   std::vector<Frame> frames_;
   std::vector<ColumnState> state_;
-  std::vector<std::uint32_t> startBgr_;  // the Color of each StartPos's element at the start
+  // The Color of each StartPos's element at the start, kept from one recording to the
+  // next (one recording at a time).
+  inline static std::vector<std::uint32_t> startBgr_ = std::vector<std::uint32_t>(std::size_t(1) << 16);
   std::uint64_t interval_ = 1;
   std::uint64_t ended_ = 0;  // calls ended
   int previous_ = 0;
@@ -1010,10 +1012,7 @@ class EventPipe {
   // `aside`: coded on a thread of its own, otherwise in the run's thread.
   EventPipe(RecordingWriter& writer, bool aside, std::uint64_t limit)
       : writer_(writer), aside_(aside), limit_(limit) {
-    // The chunks are kept for the next recording: their pages are then mapped already.
-    static std::vector<std::unique_ptr<std::uint64_t[]>> kept;
-    while (kept.size() < kChunks) kept.emplace_back(new std::uint64_t[kChunkWords]);
-    for (std::uint64_t i = 0; i < (aside ? kChunks : 1); ++i) chunks_.push_back(kept[std::size_t(i)].get());
+    chunks_.assign(aside ? kChunks : 1, nullptr);
     used_.assign(chunks_.size(), 0);
     if (aside_) coder_ = std::thread([this] { Work(); });
   }
@@ -1049,6 +1048,18 @@ class EventPipe {
 
  private:
   std::uint64_t* Chunk(std::uint64_t n) { return chunks_[std::size_t(n % chunks_.size())]; }
+  // The chunks are made as a run first needs them and kept for the next recording:
+  // a short run maps few pages, a long one maps the ring once.
+  std::uint64_t* Made(std::uint64_t n) {
+    static std::vector<std::unique_ptr<std::uint64_t[]>> kept;
+    const std::size_t i = std::size_t(n % chunks_.size());
+    if (chunks_[i] == nullptr) {
+      if (kept.size() <= i) kept.resize(i + 1);
+      if (!kept[i]) kept[i].reset(new std::uint64_t[kChunkWords]);
+      chunks_[i] = kept[i].get();
+    }
+    return chunks_[i];
+  }
 
   void Give() {
     used_[std::size_t(filled_ % chunks_.size())] = std::size_t(gEvents.At - Chunk(filled_));
@@ -1067,7 +1078,7 @@ class EventPipe {
 
   void Take() {
     if (aside_) WaitFor([this] { return filled_ - coded_.load(std::memory_order_acquire) < chunks_.size(); });
-    std::uint64_t* base = Chunk(filled_);
+    std::uint64_t* base = Made(filled_);
     filling_ = true;
     // The counters in full first: the coder goes on from them.
     base[0] = kOtherEventKind | kCountersEvent << 4;
