@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/catalogue.h"
@@ -983,7 +984,7 @@ int UsableCores() {
 
 // Waits for `ready` spinning, then yielding the core: the other side of the pipe runs
 // on a core of its own and is seldom far behind, and a sleep and a wake-up would cost
-// more than the wait.
+// more than the wait. A long wait (a run held up) sleeps a little at a time.
 template <typename Ready>
 void WaitFor(Ready ready) {
   for (int spin = 0; !ready(); ++spin) {
@@ -991,8 +992,10 @@ void WaitFor(Ready ready) {
 #if defined(__x86_64__)
       __builtin_ia32_pause();
 #endif
-    } else {
+    } else if (spin < 65536) {
       std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
   }
 }
@@ -1012,9 +1015,17 @@ class EventPipe {
   // `aside`: coded on a thread of its own, otherwise in the run's thread.
   EventPipe(RecordingWriter& writer, bool aside, std::uint64_t limit)
       : writer_(writer), aside_(aside), limit_(limit) {
-    chunks_.assign(aside ? kChunks : 1, nullptr);
+    chunks_.assign(aside_ ? kChunks : 1, nullptr);
     used_.assign(chunks_.size(), 0);
-    if (aside_) coder_ = std::thread([this] { Work(); });
+    if (aside_) {
+      try {
+        coder_ = std::thread([this] { Work(); });
+      } catch (const std::system_error&) {
+        aside_ = false;  // no thread to be had: coded between the calls
+        chunks_.assign(1, nullptr);
+        used_.assign(1, 0);
+      }
+    }
   }
   ~EventPipe() { Close(); }
 
@@ -1112,7 +1123,7 @@ class EventPipe {
   static void FullHook();
 
   RecordingWriter& writer_;
-  const bool aside_;
+  bool aside_;
   const std::uint64_t limit_;
   std::vector<std::uint64_t*> chunks_;
   std::vector<std::size_t> used_;  // the words each chunk holds, written before it is handed on
