@@ -1,7 +1,8 @@
 // The studio's costs: recording a run (time against the headless run, bytes per call),
 // playing four panes, seeking and stepping back in a long recording.
 // Run: build/bench/ordnarium-studio-bench [--quick | --recording [ENTRY COLUMNS]]
-// (--recording: only the table of recording costs, or its one row)
+// (--recording: only the table of recording costs, or its one row). A recording codes
+// its events on a second core: pin the bench to two, e.g. taskset -c 5,6.
 
 #include <algorithm>
 #include <chrono>

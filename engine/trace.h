@@ -2,6 +2,7 @@
 // An optional observer of every counted primitive call, in the order made: the batch
 // tool's --trace and --abort-after hang here. Null costs one test per call.
 
+#include <cassert>
 #include <cstdint>
 
 #include "engine/run_state.h"
@@ -49,7 +50,7 @@ void CallTraceHookSerialized(TraceOp op, int a, int b);
 // element standing there in bits 20-35, its key in bits 36-63 (signed); where its Color
 // is not the one of its StartPos at the start, or its key needs more bits, it is a
 // long change instead. Long changes and the counters in full (written at the start of
-// every chunk) are events of kind 15: see kLongDraw and kCounters.
+// every chunk) are events of kind 15, as below.
 constexpr int kCallEventWords = 2;
 constexpr int kDrawEventWords = 1;
 constexpr std::uint64_t kDrawEventKind = 8;
@@ -105,6 +106,7 @@ constexpr TraceOp kTraceOps[8] = {TraceOp::VisibleCompare, TraceOp::KeyCompare, 
 }
 
 [[gnu::always_inline]] inline void PutCallEvent(TraceOp op, int a, int b) {
+  assert(std::uint32_t(a) >> kPositionBits == 0 && (!HasSecondPosition(op) || std::uint32_t(b) >> kPositionBits == 0));
   std::uint64_t* p = gEvents.At;
   const std::uint64_t positions = std::uint64_t(std::uint32_t(a)) << 4 |
                                   (HasSecondPosition(op) ? std::uint64_t(std::uint32_t(b)) << 21 : 0);
