@@ -69,7 +69,6 @@ constexpr RecordedCounters ImpliedCounters(TraceOp op) {
   }
 }
 constexpr bool HasPositions(TraceOp op) { return op != TraceOp::KeyCompare && op != TraceOp::CopyRecord; }
-constexpr bool HasTwoPositions(TraceOp op) { return HasSecondPosition(op); }
 constexpr std::uint64_t kPositionMask = (std::uint64_t(1) << kPositionBits) - 1;
 
 // A call event's a and b (a write's b its key).
@@ -210,7 +209,7 @@ void Recording::ApplyCall(TraceOp op, int a, int b, std::int32_t* keys, KeyFrame
     default: break;
   }
   last.A = a;
-  if (HasTwoPositions(op)) last.B = b;
+  if (HasSecondPosition(op)) last.B = b;
 }
 
 // The calls' stream: each call's op, positions and counters, the keys it found where
@@ -310,7 +309,7 @@ class CallCoder {
         place = kStepFollows;
         PutSigned(out, std::int64_t(a) - last.A);
       }
-      const bool two = HasTwoPositions(op);
+      const bool two = HasSecondPosition(op);
       if (two) {
         int code;
         if (b == a + 1) {
@@ -511,7 +510,7 @@ class DrawCoder {
     const int a = EventA(w);
     const int b = EventB(w, keys);
     a_ = HasPositions(op) && op != TraceOp::MoveToBuffer ? a : -1;
-    b_ = HasTwoPositions(op) ? b : -1;
+    b_ = HasSecondPosition(op) ? b : -1;
     displaced_ = -1;
     if (HasPositions(op)) Keys(op, a, b, keys);
   }
@@ -628,7 +627,7 @@ class DrawCoder {
   // calls since the last record, which keys, the keys.
   [[gnu::always_inline]] void Keys(TraceOp op, int a, int b, std::uint64_t found) {
     const std::uint64_t call = ended_;  // this call's number, from 0
-    const std::size_t reach = std::size_t(std::max(a, HasTwoPositions(op) ? b : 0)) + 1;
+    const std::size_t reach = std::size_t(std::max(a, HasSecondPosition(op) ? b : 0)) + 1;
     if (reach > keys_.size()) [[unlikely]]
       keys_.resize(reach, 0);
     std::int32_t* const k = keys_.data();
@@ -820,7 +819,7 @@ bool RecordingCursor::Decode(std::vector<int>* changed) {
     }
     int b = 0;
     const int code = (place >> 4) & 7;
-    if (HasTwoPositions(op)) {
+    if (HasSecondPosition(op)) {
       switch (code) {
         case 0: b = a + 1; break;
         case 1: b = a - 1; break;
@@ -834,7 +833,7 @@ bool RecordingCursor::Decode(std::vector<int>* changed) {
     } else if (op == TraceOp::Write) {
       b = code == 0 ? places_.Read : code == 1 ? places_.Buffered : std::int32_t(GetSigned(p));
     }
-    const std::size_t reach = std::size_t(std::max(a, HasTwoPositions(op) ? b : 0)) + 1;
+    const std::size_t reach = std::size_t(std::max(a, HasSecondPosition(op) ? b : 0)) + 1;
     if (reach > keys_.size()) keys_.resize(reach, 0);
     if (call_ == nextKeys_) ReadKeys(a, b);
     last_.A = a;
