@@ -34,25 +34,28 @@ namespace {
 
 // --- the byte code ---
 //
-// A call: one byte, bits 0-2 its op (as TraceOpIndex numbers it), bit 3 set when it
-// counted what its op counts (a comparison for C and K, a swap for S, a move for the
-// rest; otherwise the three counters' steps follow as numbers), bits 4-7 the number of
-// picture changes (15: the number follows). Then, for a call with positions, a byte:
-// bits 0-2 how a stands to the call before's positions (0: its a; 1: a + 1; 2: a - 1;
-// 3: its b; 4: b + 1; 5: b - 1; 6: a signed step from its a follows), bit 3 keys follow
-// that changed without a call, bits 4-6 for a call with two positions how b stands (0:
-// a + 1; 1: a - 1; 2: the b before; 3: that + 1; 4: that - 1; 5: a; 6: a signed step
-// from a follows; 7: the a before), for a write its key (0: the key last read; 1: the
-// key last moved to the buffer; 2: it follows). The keys: a byte (bit 0 the key at a,
-// bit 1 the one at b), each then as a number.
+// The calls' stream, a record a call: one byte, bits 0-2 its op (as TraceOpIndex
+// numbers it), bit 3 set when it counted what its op counts (a comparison for C and K,
+// a swap for S, a move for the rest; otherwise the three counters' steps follow as
+// numbers), bits 4-7 the number of picture changes (15: the number follows). Then, for
+// a call with positions, a byte: bits 0-2 how a stands to the call before's positions
+// (0: its a; 1: a + 1; 2: a - 1; 3: its b; 4: b + 1; 5: b - 1; 6: a signed step from its
+// a follows), bits 4-6 for a call with two positions how b stands (0: a + 1; 1: a - 1;
+// 2: the b before; 3: that + 1; 4: that - 1; 5: a; 6: a signed step from a follows; 7:
+// the a before), for a write its key (0: the key last read; 1: the key last moved to
+// the buffer; 2: it follows).
 //
-// Then the changes, each a byte: bits 0-1 the DrawOp, bits
-// 2-3 the column (0: a signed step from the column of the change before follows; 1: the
-// next column; 2: the one before; 3: the same), bits 4-5 for a line the element
-// drawn (0: the one that stood there; 1: the one the change before moved away; 2: the
-// one in the column a signed step away, which follows; 3: its StartPos follows), bit 6
-// a key other than the element's start key follows, bit 7 a colour other than the
-// element's follows (a byte 0: the line colour, 1: three bytes RGB).
+// The changes' stream, the changes of all calls in order, each a byte: bits 0-1 the
+// DrawOp, bits 2-3 the column (0: a signed step from the column of the change before
+// follows; 1: the next column; 2: the one before; 3: the same), bits 4-5 for a line the
+// element drawn (0: the one that stood there; 1: the one the change before moved away;
+// 2: the one in the column a signed step away, which follows; 3: its StartPos follows),
+// bit 6 a key other than the element's start key follows, bit 7 a colour other than
+// the element's follows (a byte 0: the line colour, 1: three bytes RGB).
+//
+// The keys' stream, a record for each call that found a key other than the calls
+// before left at its positions (an element changed without a call): the calls since
+// the record before, a byte (bit 0 the key at a, bit 1 the one at b), the keys.
 
 constexpr int kEventEscape = 15;
 constexpr std::uint8_t kImpliedCounters = 1 << 3;
