@@ -3,7 +3,6 @@
 #include "run/recording.h"
 
 #include <sched.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -107,12 +106,8 @@ std::uint64_t GetNumber(const std::uint8_t*& p) {
 // make the compiler load every member again after it.
 enum class Byte : std::uint8_t {};
 
-struct FreeBytes {
-  void operator()(Byte* p) const { std::free(p); }
-};
-
 struct ByteSink {
-  std::unique_ptr<Byte[], FreeBytes> data;
+  std::unique_ptr<Byte[]> data;
   std::size_t size = 0, capacity = 0;
   void Reserve(std::size_t n) {
     if (n > capacity) Grow(n);
@@ -123,18 +118,7 @@ struct ByteSink {
   }
   void Grow(std::size_t n) {
     n = std::max<std::size_t>(n, 4096);
-    // Left unset: pages come as used; large ones in pages of 2 MiB where the system has
-    // them, a fault for every 512 small ones.
-    constexpr std::size_t kHuge = std::size_t(2) << 20;
-    void* room = nullptr;
-    if (n >= kHuge) {
-      n = (n + kHuge - 1) / kHuge * kHuge;
-      room = std::aligned_alloc(kHuge, n);
-      if (room) madvise(room, n, MADV_HUGEPAGE);
-    }
-    if (!room) room = std::malloc(n);
-    if (!room) throw std::bad_alloc();
-    std::unique_ptr<Byte[], FreeBytes> bigger(static_cast<Byte*>(room));
+    std::unique_ptr<Byte[]> bigger(new Byte[n]);  // left unset: pages come as used
     if (size) std::memcpy(bigger.get(), data.get(), size);
     data = std::move(bigger);
     capacity = n;
