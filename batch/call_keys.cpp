@@ -1,56 +1,57 @@
-// The keys of a recorded call, from the columns it drew.
+// The keys of a call, from its op and the keys it found.
 
 #include "batch/call_keys.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "batch/pane_renderer.h"
+#include "engine/run_state.h"
 
 namespace ord {
 
 namespace {
 
-int HeightOf(const ColumnState& s) { return s.Key < 0 ? -s.Key : s.Key; }
+int HeightOf(std::int32_t key) {
+  const std::int64_t k = key;
+  return int(std::min<std::int64_t>(k < 0 ? -k : k, INT32_MAX));
+}
 
-bool ShownAsLine(ColumnKind kind) {
-  return kind == ColumnKind::Line || kind == ColumnKind::HighlightOverLine;
+std::int32_t KeyAt(int position) {
+  if (position < 0 || std::size_t(position) >= Elements.size()) return 0;
+  return Elements[std::size_t(position)].Key;
 }
 
 }  // namespace
 
+CallKeys KeysTouched(const RecordedCall& call) {
+  switch (call.Op) {
+    case TraceOp::VisibleCompare:
+    case TraceOp::Swap:  // the same two keys before and after
+      return {2, {HeightOf(call.KeyA), HeightOf(call.KeyB)}};
+    case TraceOp::Move:
+    case TraceOp::MoveToBuffer:  // the key that moves, still at its source
+      return {1, {HeightOf(call.KeyB), 0}};
+    case TraceOp::Read:
+    case TraceOp::Write:  // the key it leaves
+      return {1, {HeightOf(call.KeyA), 0}};
+    case TraceOp::KeyCompare:  // records held aside: no element is touched
+    case TraceOp::CopyRecord:
+      break;
+  }
+  return {};
+}
+
+RecordedCall CallAboutToBeMade(TraceOp op, int a, int b) {
+  RecordedCall call{op, a, b, 0, 0};
+  if (TouchesElementAtA(op)) call.KeyA = KeyAt(a);
+  if (TouchesElementAtB(op)) call.KeyB = KeyAt(b);
+  if (op == TraceOp::Write) call.KeyA = b;
+  return call;
+}
+
 CallKeys StepWithKeys(RecordingCursor& cursor, std::vector<int>* drawn) {
-  CallKeys out;
-  // Step lists the columns the call before highlighted first: they are only restored.
-  const std::size_t restored = cursor.Highlighted().size();
-  std::vector<int> local;
-  std::vector<int>& changed = drawn ? *drawn : local;
-  const std::size_t from = changed.size();
-  if (!cursor.Step(&changed)) return out;
-  const std::vector<ColumnState>& state = cursor.State();
-  const auto add = [&out, &state](int column) {
-    if (out.Count == 2 || column < 0 || std::size_t(column) >= state.size()) return;
-    out.Keys[out.Count++] = HeightOf(state[std::size_t(column)]);
-  };
-  if (!cursor.Highlighted().empty()) {  // a compared pair
-    for (int c : cursor.Highlighted()) add(c);
-    return out;
-  }
-  std::vector<int> columns(changed.begin() + std::ptrdiff_t(std::min(changed.size(), from + restored)),
-                           changed.end());
-  // In drawing order, each column once; lines before lifted columns (a lift shows the
-  // key leaving, the line where it lands).
-  std::vector<int> lines, lifted;
-  for (int c : columns) {
-    if (std::find(lines.begin(), lines.end(), c) != lines.end() ||
-        std::find(lifted.begin(), lifted.end(), c) != lifted.end())
-      continue;
-    (ShownAsLine(state[std::size_t(c)].Kind) ? lines : lifted).push_back(c);
-  }
-  for (int c : lines) add(c);
-  if (out.Count == 0)
-    for (int c : lifted) add(c);
-  return out;
+  if (!cursor.Step(drawn)) return {};
+  return KeysTouched(cursor.LastCall());
 }
 
 CallKeys KeysOfCall(const Recording& recording, std::uint64_t k) {

@@ -1,12 +1,13 @@
 #pragma once
-// The keys a recorded call touched, read from what the call drew: a compared pair the
-// call highlighted sounds both keys, an exchange the two keys it drew, a move or a
-// write the key it left at its target. A call that drew nothing (a read, a comparison
-// without highlighting, a record held aside) touched no shown key and stays silent.
+// The keys a call touches, the one rule the studio's sound and both videos' sound
+// follow: a comparison or an exchange sounds both keys, a move (also into the buffer)
+// the key at its source, a read its key, a write the key it leaves; a key comparison
+// and a record copied aside touch no element and stay silent.
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/trace.h"
 #include "run/recording.h"
 
 namespace ord {
@@ -16,6 +17,12 @@ struct CallKeys {
   int Keys[2] = {0, 0};
   bool operator==(const CallKeys&) const = default;
 };
+
+// The heights of the keys `call` touched.
+CallKeys KeysTouched(const RecordedCall& call);
+
+// The call about to be made, with the keys it finds in Elements (the live run's view).
+RecordedCall CallAboutToBeMade(TraceOp op, int a, int b);
 
 // Steps `cursor` one call on (nothing at the end) and gives the keys that call touched.
 // `drawn` (when given) receives the columns the step changed, as Step gives them.

@@ -5,21 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "batch/call_keys.h"
 #include "batch/video_recorder.h"
 #include "engine/run_state.h"
 
 namespace ord {
-
-namespace {
-
-// The key at a position as the window draws it: its height is |key|.
-int KeyAt(int position) {
-  if (position < 0 || std::size_t(position) >= Elements.size()) return 0;
-  const std::int64_t key = Elements[std::size_t(position)].Key;
-  return int(std::min<std::int64_t>(key < 0 ? -key : key, INT32_MAX));
-}
-
-}  // namespace
 
 int SoundSamplesPerFrame() { return kSoundRate / kVideoFramesPerSecond; }
 
@@ -40,7 +30,6 @@ std::int64_t VideoSampleOfCall(std::uint64_t call, std::uint64_t calls, int runF
 void VideoSound::RunStarted() {
   std::lock_guard<std::mutex> lock(mutex_);
   calls_ = 0;
-  writePending_ = false;
   events_.clear();
 }
 
@@ -67,38 +56,12 @@ void VideoSound::Sound(std::int64_t sample, int keyCount, int a, int b) {
   mixer_->Add(e);
 }
 
-void VideoSound::ResolveWrite() {
-  writePending_ = false;
-  Sound(writeSample_, 1, KeyAt(writePosition_), 0);
-}
-
 void VideoSound::Call(TraceOp op, int a, int b) {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::uint64_t call = ++calls_;
   if (!mixer_) return;
-  if (writePending_) ResolveWrite();  // the write before this call is done
-  const std::int64_t sample = VideoSampleOfCall(call, counted_, runFrames_);
-  switch (op) {
-    case TraceOp::VisibleCompare:
-    case TraceOp::Swap:  // the same two keys before and after
-      Sound(sample, 2, KeyAt(a), KeyAt(b));
-      break;
-    case TraceOp::Move:
-    case TraceOp::MoveToBuffer:  // the key that moves, still at its source
-      Sound(sample, 1, KeyAt(b), 0);
-      break;
-    case TraceOp::Read:
-      Sound(sample, 1, KeyAt(a), 0);
-      break;
-    case TraceOp::Write:
-      writePending_ = true;
-      writePosition_ = a;
-      writeSample_ = sample;
-      break;
-    case TraceOp::KeyCompare:  // records held aside: no element is touched
-    case TraceOp::CopyRecord:
-      break;
-  }
+  const CallKeys keys = KeysTouched(CallAboutToBeMade(op, a, b));
+  if (keys.Count > 0) Sound(VideoSampleOfCall(call, counted_, runFrames_), keys.Count, keys.Keys[0], keys.Keys[1]);
 }
 
 void VideoSound::Pull(float* interleaved, std::size_t frames) {
@@ -107,14 +70,11 @@ void VideoSound::Pull(float* interleaved, std::size_t frames) {
     std::fill_n(interleaved, frames * kSoundChannels, 0.0f);
     return;
   }
-  // A write whose tone is due now has been made: the frame showing it is being taken.
-  if (writePending_ && writeSample_ < mixer_->Rendered() + std::int64_t(frames)) ResolveWrite();
   mixer_->Render(interleaved, frames);
 }
 
 std::vector<SoundEvent> VideoSound::Events() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (writePending_ && mixer_) ResolveWrite();  // the run's last call: its write is made
   return events_;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // ordnarium-batch --video FILE --sound: the recorded run's audio track. Every counted
-// call that touches elements sounds the keys it touches (a comparison both), at the
+// call that touches elements sounds the keys it touches (KeysTouched), at the
 // moment of the video that shows it: the calls of a frame are spread evenly over that
 // frame's samples, so each tone belongs to the frame that first shows its call.
 
@@ -46,7 +46,6 @@ class VideoSound {
 
  private:
   void Sound(std::int64_t sample, int keyCount, int a, int b);
-  void ResolveWrite();
 
   std::mutex mutex_;
   int runFrames_ = 0;
@@ -55,10 +54,6 @@ class VideoSound {
   std::uint64_t calls_ = 0;    // calls of the current run
   std::uint64_t counted_ = 0;  // calls of the silent run
   std::optional<SoundMixer> mixer_;
-  // A write sounds the key it leaves, known once it is made.
-  bool writePending_ = false;
-  int writePosition_ = 0;
-  std::int64_t writeSample_ = 0;
 };
 
 }  // namespace ord

@@ -4,6 +4,7 @@
 // Run: build/bench/ordnarium-studio-bench [--quick | --recording [ENTRY COLUMNS] | --sound]
 // (--recording: only the table of recording costs, or its one row; --sound: only the
 // sound's cost and latency)
+// A recording codes its events on a second core: pin the bench to two, e.g. taskset -c 5,6.
 
 #include <algorithm>
 #include <chrono>

@@ -128,7 +128,7 @@ void CopyRecord(const TSortElement& source, TSortElement& destination) {
 
 void WriteElement(Word i, const TSortElement& record) {
   CheckIndex(i);
-  Trace(TraceOp::Write, i);
+  Trace(TraceOp::Write, i, record.Key);
   Elements[i] = record;
   MoveCount.fetch_add(1, std::memory_order_relaxed);
   DrawColumn(i, true);
@@ -136,7 +136,7 @@ void WriteElement(Word i, const TSortElement& record) {
 
 void WriteKey(Word i, Word key) {
   CheckIndex(i);
-  Trace(TraceOp::Write, i);
+  Trace(TraceOp::Write, i, key);
   Elements[i].Key = key;
   MoveCount.fetch_add(1, std::memory_order_relaxed);
   DrawColumn(i, true);
@@ -243,7 +243,7 @@ void WriteElementAt(std::int32_t i, const TSortElement& record) {
     return;
   }
   CheckFarIndex(i);
-  Trace(TraceOp::Write, i);
+  Trace(TraceOp::Write, i, record.Key);
   Elements[std::size_t(i)] = record;
   MoveCount.fetch_add(1, std::memory_order_relaxed);
   PumpMessages();  // what DrawColumn does for a slot past the columns

@@ -16,8 +16,8 @@ namespace ord {
 // --- counted comparisons without drawing ---
 inline void CountComparison() { CompareCount.fetch_add(1, std::memory_order_relaxed); }
 inline void CountKeyComparison() {
+  Trace(TraceOp::KeyCompare);  // as every call: the observer sees the counters before it
   CountComparison();
-  Trace(TraceOp::KeyCompare);
 }
 
 inline bool KeyLess(std::int32_t a, std::int32_t b) { CountKeyComparison(); return a < b; }

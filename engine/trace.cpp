@@ -10,6 +10,20 @@ RandomTraceHook gRandomTraceHook = nullptr;
 RoundEndHook gRoundEndHook = nullptr;
 ShowHook gShowHook = nullptr;
 DrawHook gDrawHook = nullptr;
+EventBuffer gEvents;
+
+void PutTraceEvent(TraceOp op, int a, int b) { PutCallEvent(op, a, b); }
+void PutDrawEvent(DrawOp op, int column) { PutDrawEventInline(op, column); }
+void PutLongDrawEvent(DrawOp op, int column) {
+  std::uint64_t* p = gEvents.At;
+  const TSortElement& e = Elements[std::size_t(column)];
+  StoreEventWord(p, kOtherEventKind | std::uint64_t(op) << 4 | std::uint64_t(std::uint32_t(column)) << 8 |
+                        std::uint64_t(e.StartPos) << 24);
+  StoreEventWord(p + 1, std::uint32_t(e.Key) | std::uint64_t(e.Color) << 32);
+  p += kLongDrawWords;
+  gEvents.At = p;
+  if (p >= gEvents.End) gEvents.Full();
+}
 
 namespace {
 // Observers count and print; workers reach them from several threads.
@@ -22,6 +36,7 @@ void ResetObservers() {
   gRoundEndHook = nullptr;
   gShowHook = nullptr;
   gDrawHook = nullptr;
+  gEvents = {};
 }
 
 void CallTraceHookSerialized(TraceOp op, int a, int b) {

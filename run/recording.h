@@ -4,12 +4,15 @@
 // each chosen entry headless, one run at a time (the engine's state is global), and
 // replays the recordings side by side.
 //
-// A recording is a byte stream with one record per call: the counters the call added
-// and the changes of column pictures it made, each coded against the state before it
-// (the element that stood there, the one the same call moved away, the one in the
-// call's other column), so that a swap or move costs a few bytes. Every so many calls
-// the whole state is kept as a key frame, from which a seek replays at most one
-// interval.
+// A recording is two byte streams: one record per call (its operation and positions,
+// the counters it added, the number of column pictures it changed) and the changes of
+// the pictures, each coded against the state before it (the call before's positions,
+// the element that stood there, the one the same call moved away, the one in the call's
+// other column), so that a swap or move costs a few bytes. The two are written apart,
+// each on a core of its own where there are enough. The keys of the elements a call touches follow from the
+// calls before it; where an element changed without a call the record names its key.
+// Every so many calls the whole state is kept as a key frame, from which a seek replays
+// at most one interval.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "engine/report.h"
+#include "engine/trace.h"
 #include "engine/types.h"
 
 namespace ord {
@@ -44,6 +48,16 @@ struct RecordedCounters {
   bool operator==(const RecordedCounters&) const = default;
 };
 
+// A recorded call as the trace gives it, with the keys of the elements it touched:
+// KeyA, KeyB those at A and B before the call where the op touches an element there
+// (TouchesElementAtA/B), a write's KeyA the key it leaves at A (B is that key too).
+struct RecordedCall {
+  TraceOp Op = TraceOp::KeyCompare;
+  int A = 0, B = 0;
+  std::int32_t KeyA = 0, KeyB = 0;
+  bool operator==(const RecordedCall&) const = default;
+};
+
 class Recording {
  public:
   int Entry = 0;
@@ -62,17 +76,30 @@ class Recording {
 
  private:
   friend class RecordingWriter;
+  friend class CallCoder;
+  friend class DrawCoder;
   friend class RecordingCursor;
   struct KeyFrame {
     std::uint64_t Call = 0;
-    std::size_t Offset = 0;
+    std::size_t Offset = 0, DrawOffset = 0;  // in the calls' and in the changes' stream
     RecordedCounters Counters;
     int PreviousColumn = 0;
     std::vector<ColumnState> State;
+    struct Places {
+      int A = 0, B = 0;           // the last call's positions
+      std::int32_t Read = 0;      // the key last read
+      std::int32_t Buffered = 0;  // the key last moved to the buffer
+    } Last;
+    std::vector<std::int32_t> Keys;  // the key at every position of the element array
+    std::size_t KeyOffset = 0;       // in the keys' stream, after the call of NextKeys
+    std::uint64_t NextKeys = 0;      // the call of the keys' stream's record before
   };
+  static void ApplyCall(TraceOp op, int a, int b, std::int32_t* keys, KeyFrame::Places& last);
   std::vector<std::int32_t> startKeys_;
   std::vector<std::uint32_t> startRgb_;
-  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> bytes_;      // the calls
+  std::vector<std::uint8_t> drawBytes_;  // the changes of their pictures
+  std::vector<std::uint8_t> keyBytes_;   // the keys that changed without a call
   std::vector<KeyFrame> keys_;
   std::uint64_t calls_ = 0;
   std::uint64_t keyInterval_ = 1;
@@ -85,6 +112,8 @@ class RecordingCursor {
   std::uint64_t Call() const { return call_; }
   const std::vector<ColumnState>& State() const { return state_; }
   const RecordedCounters& Counters() const { return counters_; }
+  // Call Call() itself: its op, positions and keys (after a step or a seek to it).
+  const RecordedCall& LastCall() const { return last_; }
   bool AtEnd() const { return call_ >= r_->Calls(); }
   // The columns that call Call() highlighted as a compared pair: the window shows them
   // highlighted while it waits at that call, though the call restores them before it
@@ -105,13 +134,20 @@ class RecordingCursor {
 
  private:
   void Load(const Recording::KeyFrame& key);
-  bool Decode(std::vector<int>* changed, bool apply);
+  bool Decode(std::vector<int>* changed);
+  std::uint64_t NextKeysAfter(std::uint64_t last);
+  void ReadKeys(int a, int b);
   const Recording* r_;
   std::uint64_t call_ = 0;
-  std::size_t offset_ = 0;
+  std::size_t offset_ = 0, drawOffset_ = 0;
   RecordedCounters counters_;
   int previousColumn_ = 0;
   std::vector<ColumnState> state_;
+  Recording::KeyFrame::Places places_;
+  std::vector<std::int32_t> keys_;
+  std::size_t keyOffset_ = 0;
+  std::uint64_t nextKeys_ = UINT64_MAX;  // the next call that finds keys changed without a call
+  RecordedCall last_;
   std::vector<int> highlighted_;
 };
 
@@ -136,8 +172,12 @@ struct RecordingRequest {
   // describe that set. Without it they are laid into the running program.
   std::function<void()> Prepare;
   // Called at every counted call of the recorded run, before it is made, with the
-  // number of calls made before it (the tests look at the set there).
-  std::function<void(std::uint64_t)> Observer;
+  // number of calls made before it and the call as the trace gives it (the tests look
+  // at the set there).
+  std::function<void(std::uint64_t, TraceOp, int, int)> Observer;
+  // The run's events are coded on a thread of their own where more than one core is
+  // usable, while the run goes on; otherwise between its calls.
+  bool CodeOnOtherCore = true;
 };
 
 struct RecordingResult {

@@ -15,6 +15,7 @@
 #include "batch/batch.h"
 #include "run/dispatch.h"
 #include "run/recording.h"
+#include "batch/call_keys.h"
 
 namespace ord {
 namespace {
@@ -64,7 +65,7 @@ Recorded Record(const BatchOptions& o, const std::vector<std::uint64_t>& at) {
     std::ostringstream told;
     PrepareBatchStartSet(o, told);
   };
-  q.Observer = [&](std::uint64_t k) {
+  q.Observer = [&](std::uint64_t k, TraceOp, int, int) {
     if (std::find(at.begin(), at.end(), k) == at.end()) return;
     out.Seen[k] = {SetOf(std::vector<TSortElement>(Elements.begin(), Elements.begin() + ColumnCount())),
                    {CompareCount, MoveCount, SwapCount}};
@@ -130,6 +131,61 @@ TEST(Recording, EveryEntryReplaysToTheBatchResultAndTheSetAfterEachCall) {
     pasted.highlight = true;
     pasted.realMoving = true;
     CheckEntry(pasted, "pasted keys");
+  }
+}
+
+// Every call replays with the op and positions the trace gives and the keys the run
+// found there, and sounds the keys that follow from them: reads and writes (36), a
+// bubble sort's comparisons without the highlight (37), buffer moves (103), a parallel
+// run's calls in the order made (183), records copied aside (126).
+TEST(Recording, EveryCallReplaysWithItsOpPositionsAndKeys) {
+  for (int entry : {36, 37, 49, 103, 126, 178, 183}) {
+    SCOPED_TRACE("entry " + std::to_string(entry));
+    BatchOptions o;
+    o.entries = {entry};
+    o.columns = 40;
+    std::ostringstream err;
+    std::optional<BatchStartSet> set = PrepareBatchStartSet(o, err);
+    ASSERT_TRUE(set) << err.str();
+    std::vector<RecordedCall> made;
+    RecordingRequest q{entry, set->Elements, set->Columns, set->Rows, set->RandomState};
+    q.Prepare = [&o] {
+      std::ostringstream told;
+      PrepareBatchStartSet(o, told);
+    };
+    q.Observer = [&made](std::uint64_t, TraceOp op, int a, int b) {
+      RecordedCall c{op, a, b, 0, 0};
+      if (TouchesElementAtA(op)) c.KeyA = Elements[std::size_t(a)].Key;
+      if (TouchesElementAtB(op)) c.KeyB = Elements[std::size_t(b)].Key;
+      if (op == TraceOp::Write) c.KeyA = b;
+      made.push_back(c);
+    };
+    const RecordingResult rr = RecordEntry(q, *set->Host);
+    ASSERT_TRUE(rr.Recorded) << rr.Refusal;
+    const Recording& r = *rr.Recorded;
+    ASSERT_EQ(r.Calls(), made.size());
+    RecordingCursor walk(r);
+    std::map<TraceOp, int> ops;
+    for (std::uint64_t k = 1; k <= r.Calls(); ++k) {
+      const RecordedCall& call = made[std::size_t(k - 1)];
+      ++ops[call.Op];
+      walk.Step();
+      ASSERT_EQ(walk.LastCall(), call) << "call " << k;
+      const CallKeys keys = KeysOfCall(r, k);
+      ASSERT_EQ(keys, KeysTouched(call)) << "call " << k;
+      if (call.Op == TraceOp::VisibleCompare) {
+        ASSERT_EQ(keys.Count, 2) << "call " << k;
+      }
+    }
+    // The entries make the calls they stand for here.
+    const std::map<int, std::vector<TraceOp>> makes = {
+        {36, {TraceOp::Read, TraceOp::Write, TraceOp::KeyCompare}},
+        {37, {TraceOp::VisibleCompare}},
+        {103, {TraceOp::MoveToBuffer}},
+        {126, {TraceOp::CopyRecord}}};
+    if (const auto it = makes.find(entry); it != makes.end()) {
+      for (TraceOp op : it->second) EXPECT_GT(ops[op], 0) << char(op);
+    }
   }
 }
 

@@ -120,7 +120,8 @@ TEST(StudioSession, PastedKeysAreTheStartSet) {
 }
 
 // The keys a call touched, as the sound hears them, read from the recording of a known
-// run on 30 10 20: an insertion by moves (36) and a quicksort by exchanges (178).
+// run on 30 10 20: an insertion by moves (36) and a quicksort by exchanges (178), with
+// and without the comparison highlight (the keys do not depend on what is drawn).
 TEST(StudioSession, ARecordedCallGivesTheKeysItTouched) {
   const struct {
     int entry;
@@ -128,15 +129,16 @@ TEST(StudioSession, ARecordedCallGivesTheKeysItTouched) {
     std::uint64_t call;
     CallKeys keys;
   } cases[] = {
-      {36, false, 2, {}},              // the key held aside compared: no shown key
+      {36, false, 1, {1, {20, 0}}},    // a read: the key it reads
+      {36, false, 2, {}},              // the key held aside compared: no element touched
       {36, false, 5, {1, {30, 0}}},    // a move: the key it moves
       {36, false, 6, {1, {10, 0}}},    // the held key written back
       {36, false, 10, {1, {20, 0}}},
-      {178, false, 1, {}},             // a comparison without highlighting shows nothing
-      {178, false, 4, {2, {20, 30}}},  // an exchange: both keys
-      {178, true, 1, {2, {30, 20}}},   // a highlighted comparison: both keys
-      {178, true, 4, {2, {20, 30}}},   // the exchange of the pair just compared
-      {178, true, 7, {2, {10, 20}}},
+      {178, false, 1, {2, {30, 20}}},  // a comparison: both keys
+      {178, false, 4, {2, {30, 20}}},  // an exchange: both keys, as they stood before
+      {178, true, 1, {2, {30, 20}}},
+      {178, true, 4, {2, {30, 20}}},
+      {178, true, 7, {2, {20, 10}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.entry) + (c.highlight ? " highlighted, call " : ", call ") + std::to_string(c.call));
@@ -169,14 +171,14 @@ TEST(StudioSession, PlayingAndSteppingAreHeardSeekingIsNot) {
   EXPECT_TRUE(heard.empty());
   p.Step(1);  // the exchange
   ASSERT_EQ(heard.size(), 1u);
-  EXPECT_EQ(heard[0], (CallKeys{2, {20, 30}}));
+  EXPECT_EQ(heard[0], (CallKeys{2, {30, 20}}));
   p.Step(-1);
   EXPECT_EQ(heard.size(), 1u);
   heard.clear();
   p.SetPlaying(true);
   p.Advance(1.0, 1000.0);  // to the end
-  ASSERT_EQ(heard.size(), 2u);  // calls 4 and 7 draw
-  EXPECT_EQ(heard[1], (CallKeys{2, {10, 20}}));
+  ASSERT_EQ(heard.size(), 4u);  // calls 4 to 7, comparisons and exchanges
+  EXPECT_EQ(heard[3], (CallKeys{2, {20, 10}}));
 }
 
 // The window records in a thread of its own: the same recordings as in the foreground;

@@ -73,7 +73,7 @@ TEST(VideoSoundTest, CallsSoundTheKeysTheyTouch) {
   };
   // Four calls over four frames: one call a frame, each at its frame's start.
   const Step steps[] = {{TraceOp::VisibleCompare, 1, 6}, {TraceOp::KeyCompare, 0, 0},
-                        {TraceOp::Write, 2, 0}, {TraceOp::Move, 3, 7}};
+                        {TraceOp::Write, 2, 44}, {TraceOp::Move, 3, 7}};
   VideoSound sound(kFrames, /*voice=*/1);
   const auto run = [&] {
     setKeys();

@@ -100,8 +100,8 @@ TEST_F(MergeDriversTest, TwoElementsAreOneSimpleMerge) {
   recorder.Stop();
   using enum TraceOp;
   const std::vector<TracedCall> expected = {
-      {VisibleCompare, 0, 1}, {MoveToBuffer, 0, 1}, {MoveToBuffer, 1, 0}, {Write, 0, 0},
-      {Write, 1, 0}};
+      {VisibleCompare, 0, 1}, {MoveToBuffer, 0, 1}, {MoveToBuffer, 1, 0}, {Write, 0, 1},
+      {Write, 1, 2}};  // a write's b is the key it writes
   EXPECT_EQ(recorder.Calls(), expected);
 }
 
