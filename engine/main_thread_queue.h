@@ -8,6 +8,16 @@
 
 namespace ord {
 
+// One step of a busy wait for another thread that runs on another core: lets that
+// core's sibling and the memory bus breathe, without giving up the core.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 // Whether the calling thread is the program's main thread (the one that started it).
 bool OnMainThread();
 

@@ -32,8 +32,11 @@ std::atomic<bool> gHandshakePending{false};
 
 // A start thread polls at this pace; the main thread between its message pumps.
 constexpr std::chrono::microseconds kPollPause{50};
-// Steps of a wait that only yield before the waiter starts to sleep.
-constexpr int kYieldingSteps = 256;
+// A wait watches its first steps without reading the clock, then for this long in all,
+// then yields the core until the second bound, then sleeps between polls.
+constexpr int kWatchSteps = 32;
+constexpr std::chrono::microseconds kWatch{50};
+constexpr std::chrono::microseconds kYielding{1000};
 
 }  // namespace
 
@@ -106,17 +109,27 @@ void EndHandshake(bool locked) {
 
 bool HandshakePending() { return gHandshakePending.load(std::memory_order_acquire); }
 
-void WaitStep(int step) {
-  if (OnMainThread()) {
+void WaitSteps::Step() {
+  using Clock = std::chrono::steady_clock;
+  const bool main = OnMainThread();
+  if (main) {
+    const bool calls = MainThreadCallsPending();
     CurrentHost().ProcessMessages();
+    if (calls) step_ = 0;
     if (MainThreadCallsPending()) return;
-    if (step >= kYieldingSteps) {
-      WaitForMainThreadCalls(kPollPause);
-      return;
-    }
   }
-  if (step < kYieldingSteps) {
+  if (step_++ == 0) start_ = Clock::now();
+  if (step_ < kWatchSteps) {
+    CpuRelax();
+    return;
+  }
+  const Clock::duration waited = Clock::now() - start_;
+  if (waited < kWatch) {
+    for (int i = 0; i < 8; ++i) CpuRelax();
+  } else if (waited < kYielding) {
     std::this_thread::yield();
+  } else if (main) {
+    WaitForMainThreadCalls(kPollPause);
   } else {
     std::this_thread::sleep_for(kPollPause);
   }
@@ -125,9 +138,10 @@ void WaitStep(int step) {
 bool WaitForThreadLimit() {
   const int limit = ThreadLimit();
   if (limit <= 0) return !Aborted();
-  for (int step = 0; int(RunningThreads.load()) >= limit; ++step) {
+  WaitSteps steps;
+  while (int(RunningThreads.load()) >= limit) {
     if (Aborted()) return false;
-    WaitStep(step);
+    steps.Step();
   }
   return !Aborted();
 }
