@@ -1,6 +1,7 @@
 #include "engine/main_thread_queue.h"
 
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -56,7 +57,38 @@ std::atomic<MainThreadWaker> gWaker{nullptr};
 // When the main thread last ran a call (main thread only).
 Clock::time_point gLastCallRun{};
 
+// The cores the program may run on, and the busy watches that hold one.
+int CoresToUse() {
+  static const int cores = [] {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+  }();
+  return cores;
+}
+std::atomic<int> gWatches{0};
+
 }  // namespace
+
+bool CoreWatch::Take() {
+  if (held_) return true;
+  if (OnMainThread()) {
+    // The main thread runs every call: its watch always has a core of its own.
+    held_ = main_ = true;
+  } else if (gWatches.fetch_add(1, std::memory_order_acq_rel) < CoresToUse() - 1) {
+    held_ = true;
+  } else {
+    gWatches.fetch_sub(1, std::memory_order_acq_rel);
+  }
+  return held_;
+}
+
+void CoreWatch::Release() {
+  if (!held_) return;
+  held_ = false;
+  if (!main_) gWatches.fetch_sub(1, std::memory_order_acq_rel);
+  main_ = false;
+}
 
 bool OnMainThread() { return std::this_thread::get_id() == kMainThread; }
 
@@ -73,9 +105,11 @@ void RunOnMainThread(const std::function<void()>& call) {
   }
   gCallQueued.notify_one();
   if (MainThreadWaker waker = gWaker.load()) waker();
+  CoreWatch watch;
   const auto watchUntil = Clock::now() + kCallWatch;
   for (int i = 1; entry.State.load(std::memory_order_acquire) != kCallDone; ++i) {
-    if ((i & 15) == 0 && Clock::now() >= watchUntil) {
+    if (!watch.Held() || ((i & 15) == 0 && Clock::now() >= watchUntil)) {
+      watch.Release();
       std::uint32_t expected = kCallWaiting;
       entry.State.compare_exchange_strong(expected, kCallSleeping, std::memory_order_acq_rel);
       while (entry.State.load(std::memory_order_acquire) != kCallDone) FutexWait(entry.State, kCallSleeping);
@@ -119,7 +153,8 @@ bool MainThreadCallsPending() { return gPending.load(std::memory_order_acquire);
 
 void WaitForMainThreadCalls(std::chrono::microseconds timeout) {
   const Clock::time_point now = Clock::now();
-  if (OnMainThread() && now - gLastCallRun < kMainWatch) {
+  CoreWatch watch;
+  if (watch.Held() && OnMainThread() && now - gLastCallRun < kMainWatch) {
     // Calls came a moment ago: the next one comes soon, and a sleeper wakes late.
     const Clock::time_point until = std::min(now + timeout, gLastCallRun + kMainWatch);
     for (int i = 1; !gPending.load(std::memory_order_acquire); ++i) {
@@ -128,6 +163,7 @@ void WaitForMainThreadCalls(std::chrono::microseconds timeout) {
     }
     return;
   }
+  watch.Release();
   std::unique_lock<std::mutex> lock(gQueueMutex);
   gCallQueued.wait_for(lock, timeout, [] { return !gQueue.empty(); });
 }

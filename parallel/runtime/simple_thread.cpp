@@ -37,8 +37,10 @@ constexpr std::chrono::microseconds kCreationRetryPause{200};
 constexpr std::chrono::microseconds kJoinPause{200};
 // How long a system thread whose logical thread has ended waits for the next one.
 constexpr std::chrono::milliseconds kCarrierIdleWait{100};
-// How long the idle carrier watches for the next start before it sleeps.
-constexpr std::chrono::microseconds kCarrierWatch{100};
+// How long the idle carrier watches for the next start before it sleeps: only a
+// moment, for a creator that lets its last worker end and starts the next at once; a
+// longer watch holds a core that the threads of a tree need.
+constexpr std::chrono::microseconds kCarrierWatch{10};
 std::atomic<ThreadId> gNextId{1};
 // Threads started whose body has not yet returned.
 std::atomic<int> gUnfinished{0};
@@ -216,15 +218,18 @@ class ThreadCache {
       PushIdle(c);
       // One idle carrier at a time watches for the next start a little before it
       // sleeps: its starter then hands over without waking a sleeper.
-      if (!watching_.exchange(true, std::memory_order_acquire)) {
+      CoreWatch watch(/*take=*/false);
+      if (watcher_ == nullptr && watch.Take()) {
+        watcher_ = c;
         lock.unlock();
         const auto until = std::chrono::steady_clock::now() + kCarrierWatch;
         for (int i = 1; c->Job.load(std::memory_order_acquire) == nullptr; ++i) {
           if ((i & 15) == 0 && std::chrono::steady_clock::now() >= until) break;
           CpuRelax();
         }
-        watching_.store(false, std::memory_order_release);
+        watch.Release();
         lock.lock();
+        if (watcher_ == c) watcher_ = nullptr;
       }
       c->Wake.wait_for(lock, kCarrierIdleWait, [c] { return c->Job.load() != nullptr || c->Quit; });
       if (c->Job.load() == nullptr) RemoveIdle(c);
@@ -248,9 +253,11 @@ class ThreadCache {
     }
   }
 
-  // The idle list is a stack: the carrier idle the shortest time goes first.
+  // The watching carrier goes first; else the idle list is a stack: the carrier idle
+  // the shortest time goes first.
   Carrier* PopIdle() {
-    Carrier* c = idle_;
+    Carrier* c = watcher_ != nullptr ? watcher_ : idle_;
+    watcher_ = nullptr;
     if (c != nullptr) RemoveIdle(c);
     return c;
   }
@@ -277,7 +284,7 @@ class ThreadCache {
   int carriers_ = 0;  // system threads not yet joined
   int live_ = 0;      // logical threads started whose body has not yet returned
   std::atomic<int> liveNow_{0};        // live_, its carrier back in the idle list
-  std::atomic<bool> watching_{false};  // an idle carrier watches for a start
+  Carrier* watcher_ = nullptr;         // the idle carrier that watches for a start
   int peak_ = 0;
   std::uint64_t systemStarted_ = 0;
 };
@@ -367,6 +374,8 @@ void SettleLastThread(int before) {
     --skips;
     return;
   }
+  const CoreWatch watch;
+  if (!watch.Held()) return;
   const auto until = std::chrono::steady_clock::now() + kSettleWatch;
   const bool main = OnMainThread();
   for (int i = 1; Cache().LiveNow() > before; ++i) {

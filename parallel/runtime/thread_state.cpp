@@ -32,8 +32,9 @@ std::atomic<bool> gHandshakePending{false};
 
 // A start thread polls at this pace; the main thread between its message pumps.
 constexpr std::chrono::microseconds kPollPause{50};
-// A wait watches its first steps without reading the clock, then for this long in all,
-// then yields the core until the second bound, then sleeps between polls.
+// The main thread's wait watches its first steps without reading the clock, then for
+// this long in all; every wait yields the core until the second bound, then sleeps
+// between polls.
 constexpr int kWatchSteps = 32;
 constexpr std::chrono::microseconds kWatch{50};
 constexpr std::chrono::microseconds kYielding{1000};
@@ -115,18 +116,30 @@ void WaitSteps::Step() {
   if (main) {
     const bool calls = MainThreadCallsPending();
     CurrentHost().ProcessMessages();
-    if (calls) step_ = 0;
+    if (calls) {
+      step_ = 0;
+      watch_.Take();
+    }
     if (MainThreadCallsPending()) return;
   }
-  if (step_++ == 0) start_ = Clock::now();
+  if (step_++ == 0) {
+    start_ = Clock::now();
+    // Only the main thread watches: the other creators (start threads, tree workers)
+    // wait among many threads, and a watch of theirs holds the core that the thread
+    // they wait for needs. Without a core to watch on, the wait yields from the start.
+    if (!main || !watch_.Take()) step_ = kWatchSteps;
+  }
   if (step_ < kWatchSteps) {
     CpuRelax();
     return;
   }
   const Clock::duration waited = Clock::now() - start_;
-  if (waited < kWatch) {
+  if (watch_.Held() && waited < kWatch) {
     for (int i = 0; i < 8; ++i) CpuRelax();
-  } else if (waited < kYielding) {
+    return;
+  }
+  watch_.Release();
+  if (waited < kYielding) {
     std::this_thread::yield();
   } else if (main) {
     WaitForMainThreadCalls(kPollPause);

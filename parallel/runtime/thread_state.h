@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/main_thread_queue.h"
 #include "engine/slot_table.h"
 #include "engine/types.h"
 #include "parallel/runtime/simple_thread.h"
@@ -77,9 +78,10 @@ void WaitUntil(Test test);
 
 // The steps of one creator's wait. The other side is usually running on another
 // core and done within microseconds, while a sleeper's wake-up costs tens of them:
-// the wait first watches, then yields its core, and only then sleeps between polls.
-// The main thread runs queued calls at every step; each call it runs starts the
-// watch afresh (workers that exchange pairs call every few microseconds).
+// the main thread first watches, every waiter then yields its core, and only then
+// sleeps between polls. The main thread runs queued calls at every step; each call it
+// runs starts its watch afresh (workers that exchange pairs call every few
+// microseconds).
 class WaitSteps {
  public:
   void Step();
@@ -87,6 +89,7 @@ class WaitSteps {
  private:
   int step_ = 0;
   std::chrono::steady_clock::time_point start_{};
+  CoreWatch watch_{/*take=*/false};
 };
 
 // Atomic access to a slot's state, which a worker and its creator share.
