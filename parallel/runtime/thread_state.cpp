@@ -34,10 +34,12 @@ std::atomic<bool> gHandshakePending{false};
 constexpr std::chrono::microseconds kPollPause{50};
 // The main thread's wait watches its first steps without reading the clock, then for
 // this long in all; every wait yields the core until the second bound, then sleeps
-// between polls.
+// between polls. A yielding waiter hands its core to a thread woken there at once,
+// where a sleeping one leaves the core idle, and waking it costs tens of
+// microseconds: the trees of the minimum search wait in short turns by the thousand.
 constexpr int kWatchSteps = 32;
 constexpr std::chrono::microseconds kWatch{50};
-constexpr std::chrono::microseconds kYielding{1000};
+constexpr std::chrono::microseconds kYielding{20000};
 
 }  // namespace
 
