@@ -9,6 +9,7 @@
 #   screen  72, 165, 168, 211 at 1920 x 1080
 #   4096    every parallel entry at 4096 columns
 #   65535   every parallel entry at 65535 columns (each cut off after 60 s)
+# ORD_BENCH_CORES (default 0,1) names the two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 set_name=${1:-all}
@@ -19,6 +20,8 @@ cores=${ORD_BENCH_CORES:-0,1}
 
 parallel_entries=(7 9 13 15 19 21 22 23 24 25 26 44 46 72 126 127 161 162 165 168 170 171 183
                   198 199 200 201 204 205 211 213 214 216 217 219 220 227 228 245)
+# ORD_BENCH_ENTRIES="72 211" measures only these in the 4096 and 65535 sets.
+if [ -n "${ORD_BENCH_ENTRIES:-}" ]; then read -r -a parallel_entries <<<"$ORD_BENCH_ENTRIES"; fi
 
 # The system threads made (clone3 calls), where perf may count them; else "-".
 count_clones=()

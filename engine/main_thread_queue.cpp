@@ -1,7 +1,14 @@
 #include "engine/main_thread_queue.h"
 
+#include <linux/futex.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -11,25 +18,77 @@ namespace ord {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 const std::thread::id kMainThread = std::this_thread::get_id();
 
-// Each caller waits on its own condition: with hundreds of workers waiting, one done
-// call wakes only its caller, not all of them.
+// How long a worker watches for its call to be run before it sleeps on it: the main
+// thread, when it waits for workers, runs a call within a microsecond or two, and a
+// sleeper's wake-up costs tens of microseconds.
+constexpr std::chrono::microseconds kCallWatch{60};
+// How long the main thread, in its idle wait, keeps watching for the next call after
+// it ran one: workers that exchange pairs queue one every few microseconds.
+constexpr std::chrono::microseconds kMainWatch{200};
+
+// A queued call's state: waiting, run, or waiting with its caller asleep on the word.
+enum : std::uint32_t { kCallWaiting = 0, kCallDone = 1, kCallSleeping = 2 };
+
 struct QueuedCall {
   const std::function<void()>* Call;
   std::exception_ptr Failure;
-  bool Done = false;
-  std::atomic<bool> DoneSeen{false};  // Done, for the caller's short watch without the lock
-  std::condition_variable Finished;
+  std::atomic<std::uint32_t> State{kCallWaiting};
 };
+
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t value) {
+  syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+// The word may lie on a stack that its thread has left by now: a wake there finds no
+// sleeper, or wakes one that tests its own word again, and is harmless either way.
+void FutexWake(std::atomic<std::uint32_t>& word) {
+  syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
 
 std::mutex gQueueMutex;
 std::condition_variable gCallQueued;
 std::deque<QueuedCall*> gQueue;
 std::atomic<bool> gPending{false};
 std::atomic<MainThreadWaker> gWaker{nullptr};
+// When the main thread last ran a call (main thread only).
+Clock::time_point gLastCallRun{};
+
+// The cores the program may run on, and the busy watches that hold one.
+int CoresToUse() {
+  static const int cores = [] {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+  }();
+  return cores;
+}
+std::atomic<int> gWatches{0};
 
 }  // namespace
+
+bool CoreWatch::Take() {
+  if (held_) return true;
+  if (OnMainThread()) {
+    // The main thread runs every call: its watch always has a core of its own.
+    held_ = main_ = true;
+  } else if (gWatches.fetch_add(1, std::memory_order_acq_rel) < CoresToUse() - 1) {
+    held_ = true;
+  } else {
+    gWatches.fetch_sub(1, std::memory_order_acq_rel);
+  }
+  return held_;
+}
+
+void CoreWatch::Release() {
+  if (!held_) return;
+  held_ = false;
+  if (!main_) gWatches.fetch_sub(1, std::memory_order_acq_rel);
+  main_ = false;
+}
 
 bool OnMainThread() { return std::this_thread::get_id() == kMainThread; }
 
@@ -38,21 +97,26 @@ void RunOnMainThread(const std::function<void()>& call) {
     call();
     return;
   }
-  QueuedCall entry{&call, nullptr, false, {false}, {}};
+  QueuedCall entry{&call, nullptr};
   {
     std::lock_guard<std::mutex> lock(gQueueMutex);
     gQueue.push_back(&entry);
     gPending.store(true, std::memory_order_release);
   }
-  gCallQueued.notify_all();
+  gCallQueued.notify_one();
   if (MainThreadWaker waker = gWaker.load()) waker();
-  // The main thread usually runs the call within microseconds: watch for it a little,
-  // yielding the core, before sleeping on it.
-  const auto watchUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(30);
-  while (!entry.DoneSeen.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < watchUntil)
-    std::this_thread::yield();
-  std::unique_lock<std::mutex> lock(gQueueMutex);
-  entry.Finished.wait(lock, [&] { return entry.Done; });
+  CoreWatch watch;
+  const auto watchUntil = Clock::now() + kCallWatch;
+  for (int i = 1; entry.State.load(std::memory_order_acquire) != kCallDone; ++i) {
+    if (!watch.Held() || ((i & 15) == 0 && Clock::now() >= watchUntil)) {
+      watch.Release();
+      std::uint32_t expected = kCallWaiting;
+      entry.State.compare_exchange_strong(expected, kCallSleeping, std::memory_order_acq_rel);
+      while (entry.State.load(std::memory_order_acquire) != kCallDone) FutexWait(entry.State, kCallSleeping);
+      break;
+    }
+    CpuRelax();
+  }
   if (entry.Failure) std::rethrow_exception(entry.Failure);
 }
 
@@ -76,23 +140,30 @@ bool DrainMainThreadQueue() {
     } catch (...) {
       failure = std::current_exception();
     }
-    {
-      // Notified under the lock: the caller (whose stack holds the entry) cannot go
-      // before the notification is through.
-      std::lock_guard<std::mutex> lock(gQueueMutex);
-      entry->Failure = failure;
-      entry->Done = true;
-      entry->DoneSeen.store(true, std::memory_order_release);
-      entry->Finished.notify_one();
-    }
+    entry->Failure = failure;
+    // From here on the caller may return and its stack hold the entry no more.
+    if (entry->State.exchange(kCallDone, std::memory_order_acq_rel) == kCallSleeping) FutexWake(entry->State);
     ran = true;
   }
+  if (ran) gLastCallRun = Clock::now();
   return ran;
 }
 
 bool MainThreadCallsPending() { return gPending.load(std::memory_order_acquire); }
 
 void WaitForMainThreadCalls(std::chrono::microseconds timeout) {
+  const Clock::time_point now = Clock::now();
+  CoreWatch watch;
+  if (watch.Held() && OnMainThread() && now - gLastCallRun < kMainWatch) {
+    // Calls came a moment ago: the next one comes soon, and a sleeper wakes late.
+    const Clock::time_point until = std::min(now + timeout, gLastCallRun + kMainWatch);
+    for (int i = 1; !gPending.load(std::memory_order_acquire); ++i) {
+      if ((i & 15) == 0 && Clock::now() >= until) return;
+      CpuRelax();
+    }
+    return;
+  }
+  watch.Release();
   std::unique_lock<std::mutex> lock(gQueueMutex);
   gCallQueued.wait_for(lock, timeout, [] { return !gQueue.empty(); });
 }

@@ -8,6 +8,37 @@
 
 namespace ord {
 
+// One step of a busy wait for another thread that runs on another core: lets that
+// core's sibling and the memory bus breathe, without giving up the core.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// A busy watch's hold on a core. The main thread, which runs every call, may always
+// watch; the other threads' watches together hold the other cores the program may
+// run on at most: a thread that finds them all taken sleeps or yields at once instead,
+// so that the thread it waits for finds a core to run on.
+class CoreWatch {
+ public:
+  explicit CoreWatch(bool take = true) {
+    if (take) Take();
+  }
+  ~CoreWatch() { Release(); }
+  CoreWatch(const CoreWatch&) = delete;
+  CoreWatch& operator=(const CoreWatch&) = delete;
+  bool Held() const { return held_; }
+  bool Take();
+  void Release();
+
+ private:
+  bool held_ = false;
+  bool main_ = false;
+};
+
 // Whether the calling thread is the program's main thread (the one that started it).
 bool OnMainThread();
 

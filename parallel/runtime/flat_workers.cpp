@@ -77,8 +77,10 @@ bool StartFlatThread(std::unique_ptr<TSimpleThread> worker, FlatStart how) {
   RaiseThreadCount();
   if (how.CreatorRaises) RunningThreads.fetch_add(1);
   // Where the system keeps refusing a thread, the creator runs the worker itself.
+  const int before = LiveThreadCount();
   StartOrRunHere(std::move(worker));
   WaitForHandshake();
+  SettleLastThread(before);
   return true;
 }
 

@@ -37,6 +37,10 @@ constexpr std::chrono::microseconds kCreationRetryPause{200};
 constexpr std::chrono::microseconds kJoinPause{200};
 // How long a system thread whose logical thread has ended waits for the next one.
 constexpr std::chrono::milliseconds kCarrierIdleWait{100};
+// How long the idle carrier watches for the next start before it sleeps: only a
+// moment, for a creator that lets its last worker end and starts the next at once; a
+// longer watch holds a core that the threads of a tree need.
+constexpr std::chrono::microseconds kCarrierWatch{10};
 std::atomic<ThreadId> gNextId{1};
 // Threads started whose body has not yet returned.
 std::atomic<int> gUnfinished{0};
@@ -170,6 +174,8 @@ class ThreadCache {
     std::lock_guard<std::mutex> lock(mutex_);
     return live_;
   }
+  // Live() without the cache's lock, for a creator's watch.
+  int LiveNow() const { return liveNow_.load(std::memory_order_acquire); }
   int Peak() {
     std::lock_guard<std::mutex> lock(mutex_);
     return peak_;
@@ -195,6 +201,7 @@ class ThreadCache {
 
   void CountStart() {
     ++live_;
+    liveNow_.store(live_, std::memory_order_release);
     if (live_ > peak_) peak_ = live_;
   }
 
@@ -207,7 +214,23 @@ class ThreadCache {
       lock.lock();
       c->Job.store(nullptr, std::memory_order_relaxed);
       --live_;
+      liveNow_.store(live_, std::memory_order_release);
       PushIdle(c);
+      // One idle carrier at a time watches for the next start a little before it
+      // sleeps: its starter then hands over without waking a sleeper.
+      CoreWatch watch(/*take=*/false);
+      if (watcher_ == nullptr && watch.Take()) {
+        watcher_ = c;
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + kCarrierWatch;
+        for (int i = 1; c->Job.load(std::memory_order_acquire) == nullptr; ++i) {
+          if ((i & 15) == 0 && std::chrono::steady_clock::now() >= until) break;
+          CpuRelax();
+        }
+        watch.Release();
+        lock.lock();
+        if (watcher_ == c) watcher_ = nullptr;
+      }
       c->Wake.wait_for(lock, kCarrierIdleWait, [c] { return c->Job.load() != nullptr || c->Quit; });
       if (c->Job.load() == nullptr) RemoveIdle(c);
     }
@@ -230,9 +253,11 @@ class ThreadCache {
     }
   }
 
-  // The idle list is a stack: the carrier idle the shortest time goes first.
+  // The watching carrier goes first; else the idle list is a stack: the carrier idle
+  // the shortest time goes first.
   Carrier* PopIdle() {
-    Carrier* c = idle_;
+    Carrier* c = watcher_ != nullptr ? watcher_ : idle_;
+    watcher_ = nullptr;
     if (c != nullptr) RemoveIdle(c);
     return c;
   }
@@ -258,6 +283,8 @@ class ThreadCache {
   Carrier* ended_ = nullptr;
   int carriers_ = 0;  // system threads not yet joined
   int live_ = 0;      // logical threads started whose body has not yet returned
+  std::atomic<int> liveNow_{0};        // live_, its carrier back in the idle list
+  Carrier* watcher_ = nullptr;         // the idle carrier that watches for a start
   int peak_ = 0;
   std::uint64_t systemStarted_ = 0;
 };
@@ -336,6 +363,32 @@ ThreadId CurrentThreadId() { return tCurrentId; }
 
 void JoinAllThreads() { Cache().JoinAll(); }
 int LiveThreadCount() { return Cache().Live(); }
+
+void SettleLastThread(int before) {
+  // A worker of the pair sorts is done in a few microseconds; one that is not within
+  // the watch works on, and the next few creations go on at once.
+  constexpr std::chrono::microseconds kSettleWatch{30};
+  constexpr int kMostSkips = 1024;
+  thread_local int skips = 0, skipRun = 0;
+  if (skips > 0) {
+    --skips;
+    return;
+  }
+  const CoreWatch watch;
+  if (!watch.Held()) return;
+  const auto until = std::chrono::steady_clock::now() + kSettleWatch;
+  const bool main = OnMainThread();
+  for (int i = 1; Cache().LiveNow() > before; ++i) {
+    if (main) DrainMainThreadQueue();
+    if ((i & 15) == 0 && std::chrono::steady_clock::now() >= until) {
+      skipRun = std::min(kMostSkips, skipRun * 2 + 1);
+      skips = skipRun;
+      return;
+    }
+    CpuRelax();
+  }
+  skipRun = 0;
+}
 int UnfinishedThreadCount() { return gUnfinished.load(); }
 int PeakLiveThreads() { return Cache().Peak(); }
 void ResetPeakLiveThreads() { Cache().ResetPeak(); }

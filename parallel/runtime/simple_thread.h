@@ -68,6 +68,12 @@ void JoinAllThreads();
 // Threads started whose body has not yet returned; the most alive at one time since
 // the last reset.
 int LiveThreadCount();
+// A creator that has started a thread while `before` others lived, and whose thread
+// has taken its parameters: watches a little for it to end (the main thread running
+// its calls meanwhile), so that its system thread carries the next one at once. A
+// start that would otherwise meet the running thread at EngineLock costs a chain of
+// wake-ups instead. Only a watch: threads that work on go on as before.
+void SettleLastThread(int before);
 // Threads started whose body has not yet returned (any thread may ask).
 int UnfinishedThreadCount();
 int PeakLiveThreads();

@@ -32,8 +32,14 @@ std::atomic<bool> gHandshakePending{false};
 
 // A start thread polls at this pace; the main thread between its message pumps.
 constexpr std::chrono::microseconds kPollPause{50};
-// Steps of a wait that only yield before the waiter starts to sleep.
-constexpr int kYieldingSteps = 256;
+// The main thread's wait watches its first steps without reading the clock, then for
+// this long in all; every wait yields the core until the second bound, then sleeps
+// between polls. A yielding waiter hands its core to a thread woken there at once,
+// where a sleeping one leaves the core idle, and waking it costs tens of
+// microseconds: the trees of the minimum search wait in short turns by the thousand.
+constexpr int kWatchSteps = 32;
+constexpr std::chrono::microseconds kWatch{50};
+constexpr std::chrono::microseconds kYielding{20000};
 
 }  // namespace
 
@@ -106,17 +112,39 @@ void EndHandshake(bool locked) {
 
 bool HandshakePending() { return gHandshakePending.load(std::memory_order_acquire); }
 
-void WaitStep(int step) {
-  if (OnMainThread()) {
+void WaitSteps::Step() {
+  using Clock = std::chrono::steady_clock;
+  const bool main = OnMainThread();
+  if (main) {
+    const bool calls = MainThreadCallsPending();
     CurrentHost().ProcessMessages();
-    if (MainThreadCallsPending()) return;
-    if (step >= kYieldingSteps) {
-      WaitForMainThreadCalls(kPollPause);
-      return;
+    if (calls) {
+      step_ = 0;
+      watch_.Take();
     }
+    if (MainThreadCallsPending()) return;
   }
-  if (step < kYieldingSteps) {
+  if (step_++ == 0) {
+    start_ = Clock::now();
+    // Only the main thread watches: the other creators (start threads, tree workers)
+    // wait among many threads, and a watch of theirs holds the core that the thread
+    // they wait for needs. Without a core to watch on, the wait yields from the start.
+    if (!main || !watch_.Take()) step_ = kWatchSteps;
+  }
+  if (step_ < kWatchSteps) {
+    CpuRelax();
+    return;
+  }
+  const Clock::duration waited = Clock::now() - start_;
+  if (watch_.Held() && waited < kWatch) {
+    for (int i = 0; i < 8; ++i) CpuRelax();
+    return;
+  }
+  watch_.Release();
+  if (waited < kYielding) {
     std::this_thread::yield();
+  } else if (main) {
+    WaitForMainThreadCalls(kPollPause);
   } else {
     std::this_thread::sleep_for(kPollPause);
   }
@@ -125,9 +153,10 @@ void WaitStep(int step) {
 bool WaitForThreadLimit() {
   const int limit = ThreadLimit();
   if (limit <= 0) return !Aborted();
-  for (int step = 0; int(RunningThreads.load()) >= limit; ++step) {
+  WaitSteps steps;
+  while (int(RunningThreads.load()) >= limit) {
     if (Aborted()) return false;
-    WaitStep(step);
+    steps.Step();
   }
   return !Aborted();
 }

@@ -4,9 +4,11 @@
 // parameter words of the flat scheme with their handshake, and the creators' waits.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
+#include "engine/main_thread_queue.h"
 #include "engine/slot_table.h"
 #include "engine/types.h"
 #include "parallel/runtime/simple_thread.h"
@@ -73,9 +75,22 @@ void WaitForRunningThreads();
 // Until test() holds, in the same manner.
 template <typename Test>
 void WaitUntil(Test test);
-// One step of a creator's wait; the first steps of a wait only yield (a worker
-// takes its parameters within microseconds), later ones sleep.
-void WaitStep(int step);
+
+// The steps of one creator's wait. The other side is usually running on another
+// core and done within microseconds, while a sleeper's wake-up costs tens of them:
+// the main thread first watches, every waiter then yields its core, and only then
+// sleeps between polls. The main thread runs queued calls at every step; each call it
+// runs starts its watch afresh (workers that exchange pairs call every few
+// microseconds).
+class WaitSteps {
+ public:
+  void Step();
+
+ private:
+  int step_ = 0;
+  std::chrono::steady_clock::time_point start_{};
+  CoreWatch watch_{/*take=*/false};
+};
 
 // Atomic access to a slot's state, which a worker and its creator share.
 inline SlotState LoadSlotState(Word s) {
@@ -87,7 +102,8 @@ inline void StoreSlotState(Word s, SlotState state) {
 
 template <typename Test>
 void WaitUntil(Test test) {
-  for (int step = 0; !test(); ++step) WaitStep(step);
+  WaitSteps steps;
+  while (!test()) steps.Step();
 }
 
 }  // namespace ord
