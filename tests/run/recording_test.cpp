@@ -65,8 +65,11 @@ Recorded Record(const BatchOptions& o, const std::vector<std::uint64_t>& at) {
     std::ostringstream told;
     PrepareBatchStartSet(o, told);
   };
-  q.Observer = [&](std::uint64_t k, TraceOp, int, int) {
-    if (std::find(at.begin(), at.end(), k) == at.end()) return;
+  // A parallel run's set is only looked at in the end: its workers' calls come while the
+  // main thread changes the set.
+  const bool parallel = IsParallelEntry(Word(o.entries.front()));
+  q.Observer = [&, parallel](std::uint64_t k, TraceOp, int, int) {
+    if (parallel || std::find(at.begin(), at.end(), k) == at.end()) return;
     out.Seen[k] = {SetOf(std::vector<TSortElement>(Elements.begin(), Elements.begin() + ColumnCount())),
                    {CompareCount, MoveCount, SwapCount}};
   };
