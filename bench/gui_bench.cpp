@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -62,7 +64,7 @@ constexpr int kParallelPartitsort = 171;  // with a start thread
 constexpr int kParallelBrake = 50;
 constexpr int kLongBrake = 9999;
 // The key is sent this long after the run started, so the window has the focus.
-constexpr std::chrono::milliseconds kKeyDelay{400};
+constexpr std::chrono::milliseconds kKeyDelay{100};
 constexpr std::chrono::microseconds kWatchInterval{20};
 
 // The standard sizes: around and at the powers of two, and the full screen.
@@ -237,6 +239,34 @@ bool SendKey(const char* key, Clock::time_point& before, Clock::time_point& afte
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The keys the program has been given, counted as they arrive: a key sent after a run
+// has ended by itself must be taken before the next run starts, or it aborts that one.
+class KeyCounter : public QObject {
+ public:
+  int Seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Once per key: as the window gets it (a key goes on to the parents of a widget).
+    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat() &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+      ++seen_;
+    return false;
+  }
+
+ private:
+  int seen_ = 0;
+};
+KeyCounter* gKeys = nullptr;
+int gKeysSent = 0;
+
+// Lets the event loop take the keys sent so far (or gives up after a second).
+void TakeKeysSent() {
+  const auto until = Clock::now() + std::chrono::seconds(1);
+  while (gKeys != nullptr && gKeys->Seen() < gKeysSent && Clock::now() < until)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 struct Latency {
   std::vector<double> fromSent, fromSpawn;  // ms: key sent (xdotool done) / xdotool started
   std::vector<double> toEnd;                // ms from the key sent to the run's end
@@ -247,6 +277,7 @@ Latency MeasureKeyLatency(PanelState& panel, int entry, int brake, int samples) 
   Latency l;
   panel.ComboBox1Change(entry);
   for (int s = 0; s < samples; ++s) {
+    TakeKeysSent();
     BuildStartSet();
     QuietReport(false);
     Ctl.SpinEdit1.SetValue(brake);
@@ -257,6 +288,7 @@ Latency MeasureKeyLatency(PanelState& panel, int entry, int brake, int samples) 
       while (!IsRunning()) std::this_thread::sleep_for(kWatchInterval);
       std::this_thread::sleep_for(kKeyDelay);
       if (!SendKey("x", before, after)) std::fprintf(stderr, "xdotool failed\n");
+      ++gKeysSent;
       sent = true;
     });
     std::thread watcher([&] {
@@ -299,6 +331,9 @@ void PrintLatency(const char* what, const Latency& l) {
 int main(int argc, char** argv) {
   const Options o = ParseOptions(argc, argv);
   QApplication app(argc, argv);
+  KeyCounter keys;
+  app.installEventFilter(&keys);
+  gKeys = &keys;
   QApplication::setQuitOnLastWindowClosed(false);
   DesktopProgram program;
   QtHost& window = program.Host();
