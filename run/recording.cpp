@@ -959,8 +959,11 @@ struct Session {
   bool overLimit = false;
   bool captured = false;
   std::vector<TSortElement> end;
+  const std::atomic<bool>* cancel = nullptr;
 };
 Session gSession;
+
+bool Cancelled() { return gSession.cancel != nullptr && gSession.cancel->load(); }
 
 void CountCall(TraceOp, int, int) {
   if (++gSession.calls > gSession.limit && !gSession.overLimit) {
@@ -1157,6 +1160,9 @@ void StopObserving() {
 }
 
 void OnRunStart() {
+  // After the run has cleared the abort flag: a cancel set before it stops the run here,
+  // one set after it raises the flag itself.
+  if (Cancelled()) AbortRequested = true;
   gSession.calls = 0;
   if (gSession.writer) {
     gPipe->Open();
@@ -1220,6 +1226,7 @@ std::uint64_t CountEntryCalls(const RecordingRequest& request, HeadlessHost& hos
                               std::uint64_t limit) {
   gSession = Session{};
   gSession.limit = limit;
+  gSession.cancel = request.Cancel;
   RunOnce(request, host);
   return gSession.calls;
 }
@@ -1227,6 +1234,7 @@ std::uint64_t CountEntryCalls(const RecordingRequest& request, HeadlessHost& hos
 RecordingResult RecordEntry(const RecordingRequest& request, HeadlessHost& host) {
   RecordingResult out;
   out.CountedCalls = CountEntryCalls(request, host, request.CallLimit);
+  if (Cancelled()) return out;
   if (gSession.overLimit) {
     out.Refusal = TooLong(request.Entry, request.CallLimit);
     return out;
@@ -1239,6 +1247,7 @@ RecordingResult RecordEntry(const RecordingRequest& request, HeadlessHost& host)
   gSession.limit = request.CallLimit;
   gSession.writer = &writer;
   gSession.observer = request.Observer ? &request.Observer : nullptr;
+  gSession.cancel = request.Cancel;
   const auto started = std::chrono::steady_clock::now();
   {
     EventPipe pipe(writer, request.CodeOnOtherCore && UsableCores() > 1, request.CallLimit);
@@ -1250,6 +1259,7 @@ RecordingResult RecordEntry(const RecordingRequest& request, HeadlessHost& host)
   }
   out.RecordingSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   gSession.writer = nullptr;
+  if (Cancelled()) return out;
   if (gSession.overLimit) {
     // A parallel run may take longer the second time: never a part shown as the whole.
     out.Refusal = TooLong(request.Entry, request.CallLimit);

@@ -14,6 +14,7 @@
 // Every so many calls the whole state is kept as a key frame, from which a seek replays
 // at most one interval.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -171,6 +172,10 @@ struct RecordingRequest {
   // that no run sees what one before it left behind; the four fields above then only
   // describe that set. Without it they are laid into the running program.
   std::function<void()> Prepare;
+  // Where given: once it is set, every run of the recording that starts stops at once
+  // (and one under way stops when the setter raises AbortRequested after it), and
+  // nothing is recorded.
+  const std::atomic<bool>* Cancel = nullptr;
   // Called at every counted call of the recorded run, before it is made, with the
   // number of calls made before it and the call as the trace gives it (the tests look
   // at the set there).
@@ -188,8 +193,8 @@ struct RecordingResult {
 };
 
 // Counts the run's calls in a silent first run; refuses a run longer than the limit;
-// then records it. Leaves the run layer's start observer unset and its start-set
-// rebuild as InitRunLayer sets it.
+// then records it. A cancelled request gives neither a recording nor a refusal. Leaves
+// the run layer's start observer unset and its start-set rebuild as InitRunLayer sets it.
 RecordingResult RecordEntry(const RecordingRequest& request, HeadlessHost& host);
 
 // The run once without recording (the silent count, and the benchmarks' measure):

@@ -3,7 +3,6 @@
 #include "studio/session.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -121,6 +120,7 @@ StudioRecordings RecordChoices(const StudioChoices& choices, std::uint64_t callL
       PrepareBatchStartSet(o, told);
       host->SetNumberFormat(NumberFormat{',', "."});
     };
+    if (watch) q.Cancel = watch->Cancelled;
     RecordingResult r = RecordEntry(q, *set->Host);
     // An entry stopped by the cancel ended early: neither shown nor refused.
     if (cancelled()) return dropAll();
@@ -147,7 +147,6 @@ BackgroundRecording::~BackgroundRecording() {
   if (!Busy()) return;
   Cancel();
   worker_.join();
-  if (aborter_.joinable()) aborter_.join();
 }
 
 bool BackgroundRecording::Start(StudioChoices choices, std::uint64_t callLimit) {
@@ -168,7 +167,6 @@ bool BackgroundRecording::Start(StudioChoices choices, std::uint64_t callLimit) 
     std::lock_guard<std::mutex> lock(mutex_);
     result_ = std::move(r);
     finished_ = true;
-    ended_.notify_all();
   });
   return true;
 }
@@ -185,24 +183,13 @@ BackgroundRecording::Progress BackgroundRecording::Now() const {
 
 void BackgroundRecording::Cancel() {
   if (!Busy() || cancelled_.exchange(true)) return;
-  aborter_ = std::thread([this] { KeepAborting(); });
-}
-
-void BackgroundRecording::KeepAborting() {
-  // A run clears the abort flag as it starts, and the recording makes two runs of each
-  // entry: the flag is set again until the recording has ended.
-  constexpr auto kAgain = std::chrono::milliseconds(1);
-  std::unique_lock<std::mutex> lock(mutex_);
-  while (!finished_) {
-    AbortRequested = true;
-    ended_.wait_for(lock, kAgain);
-  }
+  // The run under way stops; one that starts later finds the cancel (RecordingRequest).
+  AbortRequested = true;
 }
 
 StudioRecordings BackgroundRecording::Take() {
   if (!Busy()) return {};
   worker_.join();
-  if (aborter_.joinable()) aborter_.join();
   std::lock_guard<std::mutex> lock(mutex_);
   finished_ = false;
   return std::move(result_);

@@ -4,7 +4,6 @@
 // No Qt here; the window and the tests drive it.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -94,10 +93,8 @@ class BackgroundRecording {
   StudioRecordings Take();
 
  private:
-  void KeepAborting();
   mutable std::mutex mutex_;
-  std::condition_variable ended_;
-  std::thread worker_, aborter_;
+  std::thread worker_;
   std::atomic<bool> cancelled_{false};
   bool finished_ = false;
   Progress progress_;
