@@ -106,16 +106,12 @@ void RunOnMainThread(const std::function<void()>& call) {
   gCallQueued.notify_one();
   if (MainThreadWaker waker = gWaker.load()) waker();
   CoreWatch watch;
-  const auto watchUntil = Clock::now() + kCallWatch;
-  for (int i = 1; entry.State.load(std::memory_order_acquire) != kCallDone; ++i) {
-    if (!watch.Held() || ((i & 15) == 0 && Clock::now() >= watchUntil)) {
-      watch.Release();
-      std::uint32_t expected = kCallWaiting;
-      entry.State.compare_exchange_strong(expected, kCallSleeping, std::memory_order_acq_rel);
-      while (entry.State.load(std::memory_order_acquire) != kCallDone) FutexWait(entry.State, kCallSleeping);
-      break;
-    }
-    CpuRelax();
+  const auto done = [&entry] { return entry.State.load(std::memory_order_acquire) == kCallDone; };
+  if (!watch.Held() || !WatchUntil(Clock::now() + kCallWatch, done)) {
+    watch.Release();
+    std::uint32_t expected = kCallWaiting;
+    entry.State.compare_exchange_strong(expected, kCallSleeping, std::memory_order_acq_rel);
+    while (!done()) FutexWait(entry.State, kCallSleeping);
   }
   if (entry.Failure) std::rethrow_exception(entry.Failure);
 }
@@ -156,11 +152,8 @@ void WaitForMainThreadCalls(std::chrono::microseconds timeout) {
   CoreWatch watch;
   if (watch.Held() && OnMainThread() && now - gLastCallRun < kMainWatch) {
     // Calls came a moment ago: the next one comes soon, and a sleeper wakes late.
-    const Clock::time_point until = std::min(now + timeout, gLastCallRun + kMainWatch);
-    for (int i = 1; !gPending.load(std::memory_order_acquire); ++i) {
-      if ((i & 15) == 0 && Clock::now() >= until) return;
-      CpuRelax();
-    }
+    WatchUntil(std::min(now + timeout, gLastCallRun + kMainWatch),
+               [] { return gPending.load(std::memory_order_acquire); });
     return;
   }
   watch.Release();

@@ -18,6 +18,17 @@ inline void CpuRelax() {
 #endif
 }
 
+// Watches done() step by step until it holds or `until` has passed (the clock read
+// every 16 steps); whether it held.
+template <typename Done>
+bool WatchUntil(std::chrono::steady_clock::time_point until, Done done) {
+  for (int i = 1; !done(); ++i) {
+    if ((i & 15) == 0 && std::chrono::steady_clock::now() >= until) return false;
+    CpuRelax();
+  }
+  return true;
+}
+
 // A busy watch's hold on a core. The main thread, which runs every call, may always
 // watch; the other threads' watches together hold the other cores the program may
 // run on at most: a thread that finds them all taken sleeps or yields at once instead,

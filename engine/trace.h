@@ -21,14 +21,18 @@ enum class TraceOp : char {
   CopyRecord = 'P',      // P
 };
 
-// Which of a call's two positions name an element of Elements (a buffer move's d is a
-// slot of AuxElements, a write's b its key).
-constexpr bool TouchesElementAtA(TraceOp op) {
-  return op == TraceOp::VisibleCompare || op == TraceOp::Swap || op == TraceOp::Move || op == TraceOp::Read;
-}
-constexpr bool TouchesElementAtB(TraceOp op) {
+// Whether the trace's b is a position (a write's is its key); every such b names an
+// element of Elements.
+constexpr bool HasSecondPosition(TraceOp op) {
   return op == TraceOp::VisibleCompare || op == TraceOp::Swap || op == TraceOp::Move ||
          op == TraceOp::MoveToBuffer;
+}
+constexpr bool TouchesElementAtB(TraceOp op) { return HasSecondPosition(op); }
+
+// Whether a call's a names an element of Elements (a buffer move's d is a slot of
+// AuxElements).
+constexpr bool TouchesElementAtA(TraceOp op) {
+  return op == TraceOp::VisibleCompare || op == TraceOp::Swap || op == TraceOp::Move || op == TraceOp::Read;
 }
 
 using TraceHook = void (*)(TraceOp op, int a, int b);
@@ -72,11 +76,6 @@ struct EventBuffer {
 };
 extern EventBuffer gEvents;
 
-// Whether the trace's b is a position (a write's is its key).
-constexpr bool HasSecondPosition(TraceOp op) {
-  return op == TraceOp::VisibleCompare || op == TraceOp::Swap || op == TraceOp::Move ||
-         op == TraceOp::MoveToBuffer;
-}
 
 constexpr std::uint64_t TraceOpIndex(TraceOp op) {
   switch (op) {

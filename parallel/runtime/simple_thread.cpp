@@ -222,11 +222,8 @@ class ThreadCache {
       if (watcher_ == nullptr && watch.Take()) {
         watcher_ = c;
         lock.unlock();
-        const auto until = std::chrono::steady_clock::now() + kCarrierWatch;
-        for (int i = 1; c->Job.load(std::memory_order_acquire) == nullptr; ++i) {
-          if ((i & 15) == 0 && std::chrono::steady_clock::now() >= until) break;
-          CpuRelax();
-        }
+        WatchUntil(std::chrono::steady_clock::now() + kCarrierWatch,
+                   [c] { return c->Job.load(std::memory_order_acquire) != nullptr; });
         watch.Release();
         lock.lock();
         if (watcher_ == c) watcher_ = nullptr;
@@ -376,18 +373,17 @@ void SettleLastThread(int before) {
   }
   const CoreWatch watch;
   if (!watch.Held()) return;
-  const auto until = std::chrono::steady_clock::now() + kSettleWatch;
   const bool main = OnMainThread();
-  for (int i = 1; Cache().LiveNow() > before; ++i) {
-    if (main) DrainMainThreadQueue();
-    if ((i & 15) == 0 && std::chrono::steady_clock::now() >= until) {
-      skipRun = std::min(kMostSkips, skipRun * 2 + 1);
-      skips = skipRun;
-      return;
-    }
-    CpuRelax();
+  const bool ended = WatchUntil(std::chrono::steady_clock::now() + kSettleWatch, [main, before] {
+    if (main) DrainMainThreadQueue();  // the worker's calls
+    return Cache().LiveNow() <= before;
+  });
+  if (ended) {
+    skipRun = 0;
+  } else {
+    skipRun = std::min(kMostSkips, skipRun * 2 + 1);
+    skips = skipRun;
   }
-  skipRun = 0;
 }
 int UnfinishedThreadCount() { return gUnfinished.load(); }
 int PeakLiveThreads() { return Cache().Peak(); }
